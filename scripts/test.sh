@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds everything with the tests, fuzzers and benchmarks, and runs every
+# test (unit, window, packaging, a bounded fuzzing pass) through ctest.
+# CPC_FUZZ_SECONDS sets each fuzzer's time (default 60).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/deps.sh" test
+jobs="$(nproc)"
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+
+build="$root/build/test"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCPC_BUILD_TESTS=ON -DCPC_BUILD_BENCH=ON -DCPC_FUZZ_SECONDS="${CPC_FUZZ_SECONDS:-60}" \
+  -DCPC_FUZZ_BUILD_DIR="$root/build/fuzz" >/dev/null
+# The libFuzzer targets need clang and a build of their own.
+cmake -S "$root" -B "$root/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ -DCPC_BUILD_FUZZ=ON >/dev/null
+cmake --build "$root/build/fuzz" -j"$jobs"
+cmake --build "$build" -j"$jobs"
+cd "$build"
+ctest --output-on-failure -j"$jobs" "$@"

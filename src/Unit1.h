@@ -1,0 +1,55 @@
+#pragma once
+// The main window and its two calculations.
+//
+// How the pieces fit:
+// - Unit1.ui is the form definition: every control with its object name,
+//   geometry, texts, list items and tab order. AUTOUIC turns it into
+//   Ui::TForm1, whose members (Edit4, ComboBox21, cxGrid1 ...) TForm1 inherits,
+//   so Form1->Edit4 is the control itself.
+// - TForm1 wires four handlers: FormShow (first showing: fills the friend
+//   grid), Button2Click -> cal, Button1Click and PageControl1Change ->
+//   calfriends. Every handler runs inside Application->Guard(), so an error
+//   leaving a calculation ends up in the error box (platform/Application.h)
+//   and the program goes on.
+// - cal and calfriends are free procedures that reach the controls through
+//   the global Form1. They read control and cell texts, convert them with the
+//   number_text library (StrToFloat, StrToInt, FloatToStr under the
+//   process-wide FormatSettings), compute with its checked extended
+//   arithmetic, and write texts back. Totals are built from the texts as
+//   displayed, so later stages convert what earlier stages wrote.
+// - The friend grid (cxGrid1) shows cxGrid1TableView1, whose DataController
+//   is the only store of the friend circle (platform/GridControl.h).
+
+#include <QWidget>
+
+#include "platform/GridControl.h"
+#include "ui_Unit1.h"
+
+class TForm1 : public QWidget, public Ui::TForm1 {
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+
+    // The grid's one table view (owned by cxGrid1).
+    GridTableView *cxGrid1TableView1 = nullptr;
+    GridColumn *cxGrid1TableView1Column1 = nullptr;
+    GridColumn *cxGrid1TableView1Column2 = nullptr;
+    GridColumn *cxGrid1TableView1Column3 = nullptr;
+    GridColumn *cxGrid1TableView1Column4 = nullptr;
+
+    void FormShow();
+    void Button1Click();
+    void PageControl1Change();
+    void Button2Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void applyPlatformLook();
+    bool shown_ = false;
+};
+
+extern TForm1 *Form1;
+
+void cal();
+void calfriends();

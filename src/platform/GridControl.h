@@ -1,0 +1,61 @@
+#pragma once
+// The grid control: a table view widget that shows its one GridTableView and
+// lets the user edit, insert and delete records the way a data grid does.
+//
+// Keys: typing, F2, Enter or a double click start an edit; Enter or Tab
+// keep it, Esc drops it; Tab and the arrow keys move between cells; Delete
+// empties the focused cell; Insert adds an empty record above the focused
+// one; Ctrl+Delete deletes the focused record after asking. Tab on the last
+// cell, and Shift+Tab on the first, pass the focus on to the next control. The context menu
+// offers the same two record commands. Moving past the last record never
+// adds one. A record the user inserts and leaves without entering anything
+// is removed again once the focus moves to another record; records the
+// program creates are never removed that way.
+
+#include <QPersistentModelIndex>
+#include <QTableView>
+
+// Users of the control work with its view, columns and store: one include.
+#include "GridTableView.h"
+
+class QAction;
+
+class GridControl : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit GridControl(QWidget *parent = nullptr);
+
+    // Created with the control, for its life.
+    GridTableView *View() const { return view_; }
+
+    // The context menu's commands, also bound to Insert and Ctrl+Delete.
+    QAction *insertRecordAction() const { return insertRecordAction_; }
+    QAction *deleteRecordAction() const { return deleteRecordAction_; }
+
+    void insertRecord();
+    void deleteRecord();
+
+    // Typing in a read-only cell would otherwise jump to the next record
+    // starting with that letter, leaving the focused record by accident.
+    void keyboardSearch(const QString &search) override;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void changeEvent(QEvent *event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+
+private:
+    bool confirmDelete();
+    void dropLeftInsertedRecord();
+    void fitRowHeight();
+    void updateRow(int row);
+
+    GridTableView *view_;
+    QAction *insertRecordAction_;
+    QAction *deleteRecordAction_;
+    // The record the user inserted last, while nothing has been entered in it.
+    QPersistentModelIndex insertedRecord_;
+};

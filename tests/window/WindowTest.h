@@ -1,0 +1,187 @@
+#pragma once
+// Support for the window tests: a fresh main window per test, typing as a
+// user types, and a watcher that answers the error box and records what it
+// showed.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <QTabBar>
+#include <QPushButton>
+
+#include "Unit1.h"
+#include "platform/Application.h"
+
+struct ShownBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    int pageAtDisplay = -1;  // PageControl1's current page while the box was up
+};
+
+// Arm it before an action that may show error boxes; every box that opens
+// meanwhile is recorded and closed with its OK button.
+class ErrorBoxWatcher : public QObject {
+public:
+    ErrorBoxWatcher()
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
+        timer_.start();
+    }
+    QList<ShownBox> boxes;
+
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const ShownBox &b : boxes)
+            out << b.text;
+        return out;
+    }
+
+private:
+    void poll()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || handled_.contains(box))
+            return;
+        handled_ << box;
+        ShownBox shown;
+        shown.title = box->windowTitle();
+        shown.text = box->text();
+        shown.icon = box->icon();
+        shown.buttons = int(box->buttons().size());
+        if (Form1)
+            shown.pageAtDisplay = Form1->PageControl1->currentIndex();
+        boxes << shown;
+        QTest::keyClick(box, Qt::Key_Return);
+        if (box->isVisible())
+            box->button(QMessageBox::Ok)->click();
+    }
+    QTimer timer_;
+    QList<QPointer<QMessageBox>> handled_;
+};
+
+// Types text key by key; characters beyond ASCII arrive as an input method
+// would deliver them, as key events carrying their text.
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QString unit(text[i]);
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            unit += text[++i];
+        if (unit.size() == 1 && unit[0].unicode() >= 0x20 && unit[0].unicode() < 0x7f)
+            QTest::keyClick(widget, char(unit[0].unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, unit, Qt::NoModifier);
+    }
+}
+
+// After an error box the main window gets its activation back through the
+// platform, asynchronously; a user's next keystroke waits for it too.
+inline void waitUntilActive(QWidget *window)
+{
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+}
+
+// Replaces a line edit's text by typing, as a user does.
+inline void typeInto(QLineEdit *edit, const QString &text)
+{
+    waitUntilActive(edit->window());
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    if (!text.isEmpty())
+        typeText(edit, text);
+}
+
+// Replaces an editable combo box's text by typing.
+inline void typeInto(QComboBox *box, const QString &text)
+{
+    typeInto(box->lineEdit(), text);
+}
+
+// Picks a drop-down list item by keyboard: Home, then Down to the item.
+inline void pickItem(QComboBox *box, int index)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(box, Qt::Key_Down);
+}
+
+// A fresh main window, shown (so FormShow has run), personal page current.
+inline TForm1 *showFreshForm()
+{
+    delete Form1;
+    Form1 = nullptr;
+    auto *form = new TForm1();
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form))
+        qWarning("main window not exposed");
+    QApplication::setActiveWindow(form);
+    return form;
+}
+
+inline void clickButton(QPushButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Lets the event loop run between two user actions, as it does between a
+// user's keystrokes: closed cell editors are deleted, queued work is done.
+inline void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Edits one grid cell as a user does: select it, F2, type or pick, Enter.
+// An empty text empties the cell.
+inline void editCell(GridControl *grid, int row, int column, const QString &text)
+{
+    const QModelIndex index = grid->model()->index(row, column);
+    settle();
+    waitUntilActive(grid->window());
+    grid->setFocus();
+    grid->setCurrentIndex(index);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QWidget *editor = QApplication::focusWidget();
+    if (auto *box = qobject_cast<QComboBox *>(editor)) {
+        pickItem(box, box->findText(text));
+        QTest::keyClick(box, Qt::Key_Return);
+        settle();  // the delegate commits on the next turn of the event loop
+    } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(line, Qt::Key_Delete);
+        if (!text.isEmpty())
+            typeText(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+        settle();
+    } else {
+        QFAIL("no editor opened");
+    }
+}
+
+// Fills a friend record through the grid's editors; empty texts are skipped.
+inline void enterBond(int row, const QString &name, const QString &power, const QString &level)
+{
+    GridControl *grid = Form1->cxGrid1;
+    if (!name.isEmpty())
+        editCell(grid, row, 0, name);
+    if (!power.isEmpty())
+        editCell(grid, row, 1, power);
+    if (!level.isEmpty())
+        editCell(grid, row, 2, level);
+}
+
+inline QString valueCell(int row)
+{
+    return Form1->cxGrid1TableView1->DataController()->GetValue(row, 3);
+}

@@ -1,0 +1,254 @@
+// The personal calculation driven through the real window: inputs typed or
+// picked, "Calculation" clicked, the nine outputs and the error box read.
+
+#include "WindowTest.h"
+
+#include <QLabel>
+
+namespace {
+
+using Inputs = QList<QPair<QString, QString>>;  // control name -> text to type
+
+const QStringList kWorked = {"93.1", "93.1", "12.5", "23.1", "10", "30", "168.7", "0", "168.7"};
+
+QStringList outputs()
+{
+    return {Form1->Edit8->text(),  Form1->Edit11->text(), Form1->Edit12->text(),
+            Form1->Edit13->text(), Form1->Edit14->text(), Form1->Edit15->text(),
+            Form1->Edit16->text(), Form1->Edit17->text(), Form1->Label43->text()};
+}
+
+void enter(const Inputs &inputs)
+{
+    for (const auto &[name, text] : inputs) {
+        QWidget *w = Form1->findChild<QWidget *>(name);
+        QVERIFY2(w, qPrintable(name));
+        if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+            typeInto(edit, text);
+        } else if (auto *box = qobject_cast<QComboBox *>(w)) {
+            if (box->isEditable())
+                typeInto(box, text);
+            else
+                pickItem(box, box->findText(text));
+            QCOMPARE(box->currentText(), text);
+        }
+    }
+}
+
+Inputs all(const QString &prefix, int first, int last, const QString &text)
+{
+    Inputs in;
+    for (int i = first; i <= last; ++i)
+        in << qMakePair(prefix + QString::number(i), text);
+    return in;
+}
+
+// Runs the calculation and returns the texts of the error boxes it showed.
+QStringList calculate()
+{
+    ErrorBoxWatcher watcher;
+    clickButton(Form1->Button2);
+    return watcher.texts();
+}
+
+void setValueColumn(const QString &text)
+{
+    GridDataController *dc = Form1->cxGrid1TableView1->DataController();
+    for (int i = 0; i < dc->RecordCount(); ++i)
+        dc->SetValue(i, 3, text);
+}
+
+}  // namespace
+
+class TestCal : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { showFreshForm(); }
+
+    void freshWindow()
+    {
+        QCOMPARE(outputs(), (QStringList{"", "", "", "", "", "", "", "", "nil"}));
+    }
+
+    void workedExample()
+    {
+        QCOMPARE(calculate(), QStringList{});
+        QCOMPARE(outputs(), kWorked);
+        // Inputs no calculation reads change nothing; a second run writes the same.
+        enter({{"Edit1", ""}, {"Edit3", "任意"}, {"Edit9", ""}});
+        QCOMPARE(calculate(), QStringList{});
+        QCOMPARE(outputs(), kWorked);
+    }
+
+    // Each row starts from a completed run of the initial inputs, so outputs a
+    // failing run does not reach still read as in the worked example.
+    void cases_data()
+    {
+        QTest::addColumn<Inputs>("inputs");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("expected");
+        const auto attrs = [](QString a4, QString a5, QString a6, QString a7) {
+            return Inputs{{"Edit4", a4}, {"Edit5", a5}, {"Edit6", a6}, {"Edit7", a7}};
+        };
+        const QString notFloat = QStringLiteral("'%1' is not a valid floating point value.");
+        const QString overflow = QStringLiteral("Floating point overflow.");
+
+        QTest::newRow("four equal attributes") << attrs("100", "100", "100", "100") << QString()
+            << QStringList{"100", "100", "12.5", "23.1", "10", "30", "175.6", "0", "175.6"};
+        QTest::newRow("two equal largest") << attrs("100", "100", "0", "0") << QString()
+            << QStringList{"80", "80", "12.5", "23.1", "10", "30", "155.6", "0", "155.6"};
+        QTest::newRow("negative attribute") << attrs("-10", "0", "0", "0") << QString()
+            << QStringList{"-1", "-1", "12.5", "23.1", "10", "30", "74.6", "0", "74.6"};
+        QTest::newRow("largest beyond double") << attrs("98", "50", "83", "1E309") << overflow << kWorked;
+        QTest::newRow("smallest beyond double") << attrs("-1E309", "50", "83", "100") << QString()
+            << QStringList{"-1E308", "-1E308", "12.5", "23.1", "10", "30", "-1E308", "0", "-1E308"};
+        QTest::newRow("first bad text named is Edit7's") << attrs("xyz", "50", "83", "abc")
+            << notFloat.arg("abc") << kWorked;
+        QTest::newRow("bad Edit5") << attrs("98", "5O", "83", "100") << notFloat.arg("5O") << kWorked;
+        QTest::newRow("empty merit")
+            << attrs("100", "100", "100", "100") + Inputs{{"Edit2", ""}} << notFloat.arg("")
+            << QStringList{"100", "100", "12.5", "23.1", "10", "30", "168.7", "0", "168.7"};
+        QTest::newRow("merit with thousands separator") << Inputs{{"Edit2", "25,000"}}
+            << notFloat.arg("25,000") << kWorked;
+        QTest::newRow("command value abc")
+            << attrs("100", "100", "100", "100") + Inputs{{"Edit2", "0"}, {"Edit10", "abc"}}
+            << notFloat.arg("abc")
+            << QStringList{"100", "100", "0", "23.1", "abc", "30", "168.7", "0", "168.7"};
+        QTest::newRow("command value 1e1") << Inputs{{"Edit10", "1e1"}} << QString()
+            << QStringList{"93.1", "93.1", "12.5", "23.1", "1e1", "30", "168.7", "0", "168.7"};
+        QTest::newRow("command value with spaces") << Inputs{{"Edit10", " 10 "}} << QString()
+            << QStringList{"93.1", "93.1", "12.5", "23.1", " 10 ", "30", "168.7", "0", "168.7"};
+        QTest::newRow("grades C C C")
+            << Inputs{{"ComboBox21", "C"}, {"ComboBox22", "C"}, {"ComboBox23", "C"}} << QString()
+            << QStringList{"93.1", "93.1", "12.5", "23.1", "10", "6", "144.7", "0", "144.7"};
+        QTest::newRow("grades x B A")
+            << Inputs{{"ComboBox21", "x"}, {"ComboBox22", "B"}, {"ComboBox23", "A"}} << QString()
+            << QStringList{"93.1", "93.1", "12.5", "23.1", "10", "13", "151.7", "0", "151.7"};
+        QTest::newRow("grades s, space-S, S-space")
+            << Inputs{{"ComboBox21", "s"}, {"ComboBox22", " S"}, {"ComboBox23", "S "}} << QString()
+            << QStringList{"93.1", "93.1", "12.5", "23.1", "10", "0", "138.7", "0", "138.7"};
+        QTest::newRow("grades full-width S, empty item, S")
+            << Inputs{{"ComboBox21", "Ｓ"}, {"ComboBox22", ""}, {"ComboBox23", "S"}} << QString()
+            << QStringList{"93.1", "93.1", "12.5", "23.1", "10", "10", "148.7", "0", "148.7"};
+        QTest::newRow("skills all 9") << all("ComboBox", 1, 20, "9") << QString()
+            << QStringList{"93.1", "93.1", "12.5", "124.2", "10", "30", "269.8", "0", "269.8"};
+        QTest::newRow("skills all 0") << all("ComboBox", 1, 20, "0") << QString()
+            << QStringList{"93.1", "93.1", "12.5", "0", "10", "30", "145.6", "0", "145.6"};
+        QTest::newRow("personal total leaves the extended range")
+            << attrs("-1E4932", "0", "0", "0") + Inputs{{"Edit10", "-1.18E4932"}} << overflow
+            << QStringList{"-1E4931", "-1E4931", "12.5", "23.1", "-1.18E4932", "30", "168.7", "0", "168.7"};
+        QTest::newRow("attribute beyond extended range") << attrs("98", "50", "83", "1E4933")
+            << notFloat.arg("1E4933") << kWorked;
+    }
+    void cases()
+    {
+        QFETCH(Inputs, inputs);
+        QFETCH(QString, error);
+        QFETCH(QStringList, expected);
+        QCOMPARE(calculate(), QStringList{});
+        QCOMPARE(outputs(), kWorked);
+        enter(inputs);
+        QCOMPARE(calculate(), error.isEmpty() ? QStringList{} : QStringList{error});
+        QCOMPARE(outputs(), expected);
+    }
+
+    // A failing first run leaves "nil" and the later outputs empty.
+    void failureBeforeAnyCompleteRun()
+    {
+        enter({{"Edit2", ""}});
+        QCOMPARE(calculate(), QStringList{"'' is not a valid floating point value."});
+        QCOMPARE(outputs(), (QStringList{"93.1", "93.1", "", "", "", "", "", "", "nil"}));
+    }
+
+    void aptitudeIsReadAfresh()
+    {
+        calculate();
+        enter({{"ComboBox21", "x"}});
+        calculate();
+        QCOMPARE(Form1->Edit15->text(), QStringLiteral("20"));
+    }
+
+    // Every partial sum of the value column is rounded to double.
+    void friendSumRoundsToDouble()
+    {
+        setValueColumn(QStringLiteral("0.1"));
+        QCOMPARE(calculate(), QStringList{});
+        QCOMPARE(Form1->Edit17->text(), QStringLiteral("9.99999999999998"));
+        QCOMPARE(Form1->Label43->text(), QStringLiteral("178.7"));
+        QCOMPARE(calculate(), QStringList{});
+        QCOMPARE(Form1->Label43->text(), QStringLiteral("178.7"));
+    }
+
+    void friendValueNotANumber()
+    {
+        Form1->cxGrid1TableView1->DataController()->SetValue(42, 3, QStringLiteral("x"));
+        QCOMPARE(calculate(), QStringList{"'x' is not a valid floating point value."});
+        QCOMPARE(Form1->Edit16->text(), QStringLiteral("168.7"));
+        QCOMPARE(Form1->Edit17->text(), QString());
+    }
+
+    void largeTotalGrowsToTheRight()
+    {
+        calculate();
+        const QRect small = Form1->Label43->geometry();
+        enter({{"Edit2", "123456789012"}});
+        calculate();
+        const QRect large = Form1->Label43->geometry();
+        QCOMPARE(large.topLeft(), small.topLeft());
+        QVERIFY(large.width() > small.width());
+        QCOMPARE(large.height(), small.height());
+        QVERIFY(large.width() >= Form1->Label43->sizeHint().width());
+    }
+
+    // The sum covers every record the grid holds, whatever their number.
+    void sumAfterDeletingARecord()
+    {
+        setValueColumn(QStringLiteral("1"));
+        GridControl *grid = Form1->cxGrid1;
+        Form1->PageControl1->setCurrentIndex(1);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(10, 0));
+        {
+            QTimer::singleShot(0, [] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                    box->button(QMessageBox::Yes)->click();
+            });
+            QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        }
+        QCOMPARE(Form1->cxGrid1TableView1->DataController()->RecordCount(), 99);
+        Form1->PageControl1->setCurrentIndex(0);  // recomputes the value column ...
+        setValueColumn(QStringLiteral("1"));      // ... so put the ones back
+        QCOMPARE(calculate(), QStringList{});
+        QCOMPARE(Form1->Edit17->text(), QStringLiteral("99"));
+    }
+
+    void sumAfterInsertingARecord()
+    {
+        GridDataController *dc = Form1->cxGrid1TableView1->DataController();
+        GridControl *grid = Form1->cxGrid1;
+        Form1->PageControl1->setCurrentIndex(1);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(99, 0));
+        QTest::keyClick(grid, Qt::Key_Insert);
+        QCOMPARE(dc->RecordCount(), 101);
+        dc->SetValue(99, 0, QStringLiteral("赵云"));
+        dc->SetValue(100, 0, QStringLiteral("黄忠"));
+        dc->SetValue(100, 1, QStringLiteral("100"));
+        dc->SetValue(100, 2, QStringLiteral("认识"));
+        Form1->PageControl1->setCurrentIndex(0);
+        QCOMPARE(dc->RecordCount(), 101);
+        QCOMPARE(calculate(), QStringList{});
+        QCOMPARE(Form1->Edit17->text(), QStringLiteral("0.2"));
+        QCOMPARE(Form1->Label43->text(), QStringLiteral("168.9"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    TApplication app(argc, argv);
+    TestCal test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_cal.moc"

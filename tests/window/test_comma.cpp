@@ -1,0 +1,61 @@
+// A user whose locale writes decimals with a comma (run with a German
+// LC_ALL): numbers are read and written with ',' and '.' is no number.
+
+#include "WindowTest.h"
+
+#include "number_text/number_text.h"
+
+class TestComma : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (QLocale::system().decimalPoint() != QStringLiteral(","))
+            QSKIP("needs a locale with a decimal comma (LC_ALL=de_DE.UTF-8)");
+        QCOMPARE(numtext::FormatSettings.DecimalSeparator, u',');
+    }
+    void init() { showFreshForm(); }
+
+    void personalAndFriendResults()
+    {
+        GridDataController *dc = Form1->cxGrid1TableView1->DataController();
+        dc->SetValue(3, 0, QStringLiteral("曹操"));
+        dc->SetValue(3, 1, QStringLiteral("12345"));
+        dc->SetValue(3, 2, QStringLiteral("仇敌"));
+        ErrorBoxWatcher watcher;
+        clickButton(Form1->Button2);
+        QCOMPARE(Form1->Edit8->text(), QStringLiteral("93,1"));
+        QCOMPARE(Form1->Edit16->text(), QStringLiteral("168,7"));
+        QCOMPARE(Form1->Label43->text(), QStringLiteral("168,7"));
+
+        Form1->PageControl1->setCurrentIndex(1);
+        QCOMPARE(dc->GetValue(3, 3), QStringLiteral("-61,725"));
+        Form1->PageControl1->setCurrentIndex(0);
+        clickButton(Form1->Button2);
+        QCOMPARE(Form1->Edit17->text(), QStringLiteral("-61,725"));
+        QCOMPARE(Form1->Label43->text(), QStringLiteral("106,975"));
+        QCOMPARE(watcher.boxes.size(), 0);
+    }
+
+    void pointIsNoSeparator()
+    {
+        typeInto(Form1->Edit2, QStringLiteral("12.5"));
+        ErrorBoxWatcher watcher;
+        clickButton(Form1->Button2);
+        QCOMPARE(watcher.texts(), QStringList{"'12.5' is not a valid floating point value."});
+        typeInto(Form1->Edit2, QStringLiteral("12,5"));
+        clickButton(Form1->Button2);
+        QCOMPARE(Form1->Edit12->text(), QStringLiteral("0,00625"));
+        QCOMPARE(watcher.boxes.size(), 1);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    TApplication app(argc, argv);
+    TestComma test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_comma.moc"

@@ -1,0 +1,661 @@
+// The friend grid on its own: the store's model contract and its errors, and
+// the control driven by keys and mouse as a user drives it.
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+#include "platform/GridControl.h"
+#include "platform/GridTableView.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList kLevels = {u"仇敌"_s, u"认识"_s, u"信赖"_s, u"亲密"_s, u"结拜"_s, u"夫妻"_s};
+
+// The window's four columns, in its order.
+void addFriendColumns(GridTableView *view)
+{
+    view->CreateColumn(u"cxGrid1TableView1Column1"_s, u"羁绊名"_s, 64, GridColumn::Text);
+    view->CreateColumn(u"cxGrid1TableView1Column2"_s, u"对方个人战斗力"_s, 98, GridColumn::Text);
+    view->CreateColumn(u"cxGrid1TableView1Column3"_s, u"羁绊等级"_s, 68, GridColumn::FixedList, kLevels);
+    view->CreateColumn(u"cxGrid1TableView1Column4"_s, QString(), 64, GridColumn::Label);
+}
+
+const QStringList kFresh = {u""_s, u""_s, u""_s, u"0"_s};
+
+struct SeenBox {
+    bool shown = false;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+}  // namespace
+
+class TestGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void storeKeepsModelContract();
+    void userEditsFollowColumnKind_data();
+    void userEditsFollowColumnKind();
+    void outsideRecordsRaise_data();
+    void outsideRecordsRaise();
+
+    void headersWidthsAndNoSorting();
+    void editorFollowsColumn_data();
+    void editorFollowsColumn();
+    void editingKeys_data();
+    void editingKeys();
+    void navigationStaysInsideRecords_data();
+    void navigationStaysInsideRecords();
+    void tabLeavesAtTheEnds();
+    void insertAndDelete_data();
+    void insertAndDelete();
+    void untouchedInsertedRecordIsDropped_data();
+    void untouchedInsertedRecordIsDropped();
+    void programRecordsAreNeverDropped();
+
+private:
+    GridDataController *store() const { return grid_->View()->DataController(); }
+    QModelIndex cell(int row, int column) const { return store()->index(row, column); }
+    QStringList record(int row) const;
+    QStringList names() const;
+    void focusCell(int row, int column);
+    void run(const QString &script);
+    void answerNextBox(const QString &answer);
+    void pickNextMenuEntry(const QString &entry);
+
+    std::unique_ptr<GridControl> grid_;
+    SeenBox seenBox_;
+    QStringList seenMenu_;
+};
+
+// Five records as the window fills them, told apart by their names r0..r4.
+void TestGrid::init()
+{
+    grid_ = std::make_unique<GridControl>();
+    addFriendColumns(grid_->View());
+    store()->SetRecordCount(5);
+    for (int row = 0; row < 5; ++row) {
+        store()->SetValue(row, 0, u"r%1"_s.arg(row));
+        store()->SetValue(row, 1, u""_s);
+        store()->SetValue(row, 2, u""_s);
+        store()->SetValue(row, 3, u"0"_s);
+    }
+    grid_->resize(420, 260);
+    grid_->show();
+    QVERIFY(QTest::qWaitForWindowActive(grid_.get()));
+    grid_->setFocus();
+    focusCell(0, 0);
+    seenBox_ = {};
+    seenMenu_.clear();
+}
+
+void TestGrid::cleanup()
+{
+    // Pollers left behind by a failed test must not answer the next one.
+    qDeleteAll(findChildren<QTimer *>());
+    grid_.reset();
+}
+
+QStringList TestGrid::record(int row) const
+{
+    QStringList texts;
+    for (int item = 0; item < store()->columnCount(); ++item)
+        texts << store()->GetValue(row, item);
+    return texts;
+}
+
+QStringList TestGrid::names() const
+{
+    QStringList texts;
+    for (int row = 0; row < store()->RecordCount(); ++row)
+        texts << store()->GetValue(row, 0);
+    return texts;
+}
+
+void TestGrid::focusCell(int row, int column)
+{
+    grid_->setCurrentIndex(cell(row, column));
+}
+
+// Plays a script against whatever has the keyboard focus, as a keyboard
+// would: key names as QKeySequence spells them ("F2", "Ctrl+Del"), 'text' for
+// typed characters, "Backtab", and click:row,column / dclick:row,column for
+// the mouse on a cell.
+void TestGrid::run(const QString &script)
+{
+    const QStringList steps = script.split(u' ', Qt::SkipEmptyParts);
+    for (const QString &step : steps) {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : grid_.get();
+        if (step.startsWith(u'\'')) {
+            for (QChar ch : step.mid(1, step.size() - 2)) {
+                target = QApplication::focusWidget() ? QApplication::focusWidget() : grid_.get();
+                QTest::keyClick(target, ch.toLatin1());
+            }
+        } else if (step.startsWith(u"click:"_s) || step.startsWith(u"dclick:"_s)) {
+            const QStringList at = step.section(u':', 1).split(u',');
+            const QPoint pos = grid_->visualRect(cell(at[0].toInt(), at[1].toInt())).center();
+            QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, pos);
+            if (step.startsWith(u'd')) {
+                // What the window system delivers for the second click.
+                QTest::mousePress(grid_->viewport(), Qt::LeftButton, {}, pos);
+                QTest::mouseDClick(grid_->viewport(), Qt::LeftButton, {}, pos);
+                QTest::mouseRelease(grid_->viewport(), Qt::LeftButton, {}, pos);
+            }
+        } else if (step == u"Backtab"_s) {
+            QTest::keyClick(target, Qt::Key_Backtab, Qt::ShiftModifier);
+        } else {
+            const QKeySequence sequence = QKeySequence::fromString(step, QKeySequence::PortableText);
+            QVERIFY2(sequence.count() == 1, qPrintable(u"bad key step "_s + step));
+            QTest::keyClick(target, sequence[0].key(), sequence[0].keyboardModifiers());
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
+// Answers the next message box once it is up, from inside its own event loop:
+// "Yes"/"No" click that button, any other answer is a key name pressed there.
+void TestGrid::answerNextBox(const QString &answer)
+{
+    auto *poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this, poll, answer] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        seenBox_ = {true, box->windowTitle(), box->text(), box->standardButtons(),
+                    box->standardButton(box->defaultButton())};
+        if (answer == u"Yes"_s)
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        else if (answer == u"No"_s)
+            QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+        else
+            QTest::keyClick(QApplication::focusWidget(), QKeySequence::fromString(answer)[0].key());
+    });
+    poll->start(5);
+}
+
+void TestGrid::pickNextMenuEntry(const QString &entry)
+{
+    auto *poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this, poll, entry] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        QAction *chosen = nullptr;
+        for (QAction *action : menu->actions()) {
+            seenMenu_ << action->text();
+            if (action->text() == entry)
+                chosen = action;
+        }
+        if (!chosen) {
+            menu->close();
+            return;
+        }
+        menu->setActiveAction(chosen);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    poll->start(5);
+}
+
+// ---------------------------------------------------------------------------
+// The store
+
+void TestGrid::storeKeepsModelContract()
+{
+    GridTableView view;
+    GridDataController *model = view.DataController();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    model->SetRecordCount(2);
+    addFriendColumns(&view);
+    QCOMPARE(model->columnCount(), 4);
+    // Records that existed before a column got its default text too.
+    for (int row = 0; row < 2; ++row) {
+        QStringList texts;
+        for (int item = 0; item < 4; ++item)
+            texts << model->GetValue(row, item);
+        QCOMPARE(texts, kFresh);
+    }
+
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    model->SetValue(1, 0, u"kept"_s);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed[0][0].value<QModelIndex>(), model->index(1, 0));
+    model->SetValue(1, 0, u"kept"_s);
+    QCOMPARE(changed.count(), 1);  // same text: nothing to repaint
+
+    model->SetRecordCount(100);
+    QCOMPARE(model->RecordCount(), 100);
+    QCOMPARE(model->GetValue(1, 0), u"kept"_s);
+    QCOMPARE(model->GetValue(99, 3), u"0"_s);
+    model->SetRecordCount(3);
+    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(model->GetValue(1, 0), u"kept"_s);
+
+    model->InsertRecord(1);
+    model->InsertRecord(model->RecordCount());
+    QCOMPARE(model->RecordCount(), 5);
+    QCOMPARE(model->GetValue(1, 0), u""_s);
+    QCOMPARE(model->GetValue(1, 3), u"0"_s);
+    QCOMPARE(model->GetValue(2, 0), u"kept"_s);
+    model->DeleteRecord(1);
+    QCOMPARE(model->GetValue(1, 0), u"kept"_s);
+
+    // The program may write any text anywhere, the read-only column included.
+    model->SetValue(0, 2, u"not a level"_s);
+    model->SetValue(0, 3, u"12.5"_s);
+    QCOMPARE(model->GetValue(0, 2), u"not a level"_s);
+    QCOMPARE(model->GetValue(0, 3), u"12.5"_s);
+    model->SetValue(0, 0, QString());
+    QVERIFY(!model->GetValue(0, 0).isNull());
+
+    QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), u"羁绊名"_s);
+    QCOMPARE(model->headerData(3, Qt::Horizontal).toString(), QString());
+    model->SetRecordCount(0);
+    QCOMPARE(model->RecordCount(), 0);
+}
+
+// What an edit in the grid may store, by the column's editor kind.
+void TestGrid::userEditsFollowColumnKind_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("stored");
+
+    const QString longText(100000, u'长');
+    QTest::newRow("text: any text") << 0 << QVariant(u" a,b ;"_s) << true << u" a,b ;"_s;
+    QTest::newRow("text: of any length") << 1 << QVariant(longText) << true << longText;
+    QTest::newRow("text: emptied") << 1 << QVariant(QString()) << true << u""_s;
+    QTest::newRow("text: cleared variant") << 0 << QVariant() << true << u""_s;
+    QTest::newRow("list: first level") << 2 << QVariant(kLevels.first()) << true << kLevels.first();
+    QTest::newRow("list: last level") << 2 << QVariant(kLevels.last()) << true << kLevels.last();
+    QTest::newRow("list: emptied") << 2 << QVariant(u""_s) << true << u""_s;
+    QTest::newRow("list: foreign text") << 2 << QVariant(u"朋友"_s) << false << u"认识"_s;
+    QTest::newRow("list: level with a space") << 2 << QVariant(u"仇敌 "_s) << false << u"认识"_s;
+    QTest::newRow("label: read-only") << 3 << QVariant(u"5"_s) << false << u"0"_s;
+}
+
+void TestGrid::userEditsFollowColumnKind()
+{
+    QFETCH(int, item);
+    QFETCH(QVariant, value);
+    QFETCH(bool, accepted);
+    QFETCH(QString, stored);
+
+    store()->SetValue(0, 0, u"before"_s);
+    store()->SetValue(0, 1, u"before"_s);
+    store()->SetValue(0, 2, u"认识"_s);
+    const QModelIndex target = cell(0, item);
+    QCOMPARE(bool(target.flags() & Qt::ItemIsEditable), item != 3);
+    QCOMPARE(store()->setData(target, value), accepted);
+    QCOMPARE(store()->GetValue(0, item), stored);
+    QVERIFY(!store()->GetValue(0, item).isNull());
+}
+
+void TestGrid::outsideRecordsRaise_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("recordIndex");
+    QTest::addColumn<int>("itemIndex");
+    QTest::addColumn<QString>("message");
+
+    const QString outside = u"RecordIndex out of range"_s;
+    QTest::newRow("get before the first") << u"get"_s << -1 << 0 << outside;
+    QTest::newRow("get at the count") << u"get"_s << 5 << 0 << outside;
+    QTest::newRow("set at the count") << u"set"_s << 5 << 3 << outside;
+    QTest::newRow("set far out") << u"set"_s << 99 << 3 << outside;
+    QTest::newRow("delete at the count") << u"delete"_s << 5 << 0 << outside;
+    QTest::newRow("insert past the end") << u"insert"_s << 6 << 0 << outside;
+    QTest::newRow("get an unknown item") << u"get"_s << 0 << 4 << u"ItemIndex out of range"_s;
+    QTest::newRow("negative count") << u"count"_s << -1 << 0 << u"RecordCount out of range"_s;
+}
+
+void TestGrid::outsideRecordsRaise()
+{
+    QFETCH(QString, call);
+    QFETCH(int, recordIndex);
+    QFETCH(int, itemIndex);
+    QFETCH(QString, message);
+
+    const QStringList before = names();
+    try {
+        if (call == u"get"_s)
+            store()->GetValue(recordIndex, itemIndex);
+        else if (call == u"set"_s)
+            store()->SetValue(recordIndex, itemIndex, u"x"_s);
+        else if (call == u"delete"_s)
+            store()->DeleteRecord(recordIndex);
+        else if (call == u"insert"_s)
+            store()->InsertRecord(recordIndex);
+        else
+            store()->SetRecordCount(recordIndex);
+        QFAIL("no error raised");
+    } catch (const EGridError &error) {
+        QCOMPARE(QString::fromStdU16String(error.Message()), message);
+    }
+    QCOMPARE(names(), before);
+}
+
+// ---------------------------------------------------------------------------
+// The control
+
+void TestGrid::headersWidthsAndNoSorting()
+{
+    QHeaderView *header = grid_->horizontalHeader();
+    QStringList captions;
+    QList<int> widths;
+    for (int column = 0; column < store()->columnCount(); ++column) {
+        captions << store()->headerData(column, Qt::Horizontal).toString();
+        widths << header->sectionSize(column);
+    }
+    QCOMPARE(captions, (QStringList{u"羁绊名"_s, u"对方个人战斗力"_s, u"羁绊等级"_s, QString()}));
+    QCOMPARE(widths, (QList<int>{64, 98, 68, 64}));
+    QVERIFY(!grid_->verticalHeader()->isVisible());
+    QVERIFY(!header->sectionsMovable());
+    QVERIFY(!grid_->isSortingEnabled());
+
+    // Names in descending order: a sort would show them reversed.
+    for (int row = 0; row < 5; ++row)
+        store()->SetValue(row, 0, QString(QChar(u'e' - row)));
+    focusCell(2, 1);
+    for (int column : {0, 2}) {
+        const QPoint on(header->sectionViewportPosition(column) + 10, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, on);
+    }
+    QCOMPARE(names(), (QStringList{u"e"_s, u"d"_s, u"c"_s, u"b"_s, u"a"_s}));
+    QCOMPARE(grid_->currentIndex(), cell(2, 1));
+    QVERIFY(!header->isSortIndicatorShown());
+}
+
+void TestGrid::editorFollowsColumn_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("editor");
+    QTest::newRow("bond name") << 0 << u"line"_s;
+    QTest::newRow("power") << 1 << u"line"_s;
+    QTest::newRow("bond level") << 2 << u"list"_s;
+    QTest::newRow("value") << 3 << u"none"_s;
+}
+
+// Opened by the mouse; each kind then takes what its column holds.
+void TestGrid::editorFollowsColumn()
+{
+    QFETCH(int, column);
+    QFETCH(QString, editor);
+
+    run(u"dclick:1,%1"_s.arg(column));
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY(focused);
+
+    if (editor == u"none"_s) {
+        QCOMPARE(focused, grid_.get());
+        QVERIFY(grid_->viewport()->findChildren<QWidget *>().isEmpty());  // no editor
+        // Typing neither edits nor jumps to a record whose value starts so.
+        run(u"'0' F2 Return"_s);
+        QCOMPARE(store()->GetValue(1, column), u"0"_s);
+        QCOMPARE(grid_->currentIndex(), cell(1, column));
+        return;
+    }
+
+    if (editor == u"line"_s) {
+        auto *edit = qobject_cast<QLineEdit *>(focused);
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), store()->GetValue(1, column));
+        // Past a line edit's usual 32767-character limit, pasted whole.
+        const QString pasted(40000, u'x');
+        QApplication::clipboard()->setText(pasted);
+        run(u"Ctrl+A Ctrl+V Return"_s);
+        QCOMPARE(store()->GetValue(1, column).size(), pasted.size());
+        return;
+    }
+
+    auto *list = qobject_cast<QComboBox *>(focused);
+    QVERIFY(list);
+    QVERIFY(!list->isEditable());
+    QStringList offered;
+    for (int i = 0; i < list->count(); ++i)
+        offered << list->itemText(i);
+    QCOMPARE(offered, kLevels);
+    QCOMPARE(list->currentIndex(), -1);  // an empty cell picks nothing
+    run(u"'xyz' Return"_s);
+    QCOMPARE(store()->GetValue(1, column), u""_s);
+
+    run(u"F2 Down Down Return"_s);
+    QCOMPARE(store()->GetValue(1, column), kLevels[1]);
+    run(u"F2 Down Down Down Down Down Down Down Return"_s);
+    QCOMPARE(store()->GetValue(1, column), kLevels.last());
+    run(u"Del"_s);
+    QCOMPARE(store()->GetValue(1, column), u""_s);
+}
+
+void TestGrid::editingKeys_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("endCell");  // column, row
+
+    QTest::newRow("typing replaces the text") << u"'xy' Return"_s << u"xy"_s << QPoint(0, 1);
+    QTest::newRow("F2 edits, Esc drops the edit") << u"F2 'zz' Esc"_s << u"r1"_s << QPoint(0, 1);
+    QTest::newRow("Esc drops a typed edit") << u"'q' Esc"_s << u"r1"_s << QPoint(0, 1);
+    QTest::newRow("Enter edits as well") << u"Return End 'n' Return"_s << u"r1n"_s << QPoint(0, 1);
+    QTest::newRow("emptied in the editor") << u"F2 Backspace Return"_s << u""_s << QPoint(0, 1);
+    QTest::newRow("Delete empties the cell") << u"Del"_s << u""_s << QPoint(0, 1);
+    QTest::newRow("Tab keeps the edit") << u"'t' Tab"_s << u"t"_s << QPoint(1, 1);
+    QTest::newRow("an arrow keeps the edit") << u"'d' Down"_s << u"d"_s << QPoint(0, 2);
+    QTest::newRow("a click elsewhere keeps it") << u"'c' click:3,2"_s << u"c"_s << QPoint(2, 3);
+}
+
+void TestGrid::editingKeys()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, text);
+    QFETCH(QPoint, endCell);
+
+    focusCell(1, 0);
+    run(script);
+    QCOMPARE(store()->GetValue(1, 0), text);
+    QVERIFY(!store()->GetValue(1, 0).isNull());
+    QCOMPARE(grid_->currentIndex(), cell(endCell.y(), endCell.x()));
+    QCOMPARE(store()->RecordCount(), 5);
+}
+
+void TestGrid::navigationStaysInsideRecords_data()
+{
+    QTest::addColumn<QPoint>("start");  // column, row
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QPoint>("end");
+
+    QTest::newRow("Tab walks the record") << QPoint(0, 0) << u"Tab Tab Tab"_s << QPoint(3, 0);
+    QTest::newRow("Tab goes on to the next record") << QPoint(3, 0) << u"Tab"_s << QPoint(0, 1);
+    QTest::newRow("Backtab goes back") << QPoint(0, 1) << u"Backtab"_s << QPoint(3, 0);
+    QTest::newRow("arrows") << QPoint(0, 0) << u"Right Down Down Left Up"_s << QPoint(0, 1);
+    QTest::newRow("Down on the last record") << QPoint(1, 4) << u"Down"_s << QPoint(1, 4);
+    QTest::newRow("PgDown on the last record") << QPoint(1, 4) << u"PgDown"_s << QPoint(1, 4);
+    QTest::newRow("editing on the last record") << QPoint(0, 4) << u"'z' Down"_s << QPoint(0, 4);
+    QTest::newRow("Tab on the last cell") << QPoint(3, 4) << u"Tab"_s << QPoint(3, 4);
+    QTest::newRow("Backtab on the first cell") << QPoint(0, 0) << u"Backtab"_s << QPoint(0, 0);
+}
+
+void TestGrid::navigationStaysInsideRecords()
+{
+    QFETCH(QPoint, start);
+    QFETCH(QString, script);
+    QFETCH(QPoint, end);
+
+    focusCell(start.y(), start.x());
+    run(script);
+    QCOMPARE(grid_->currentIndex(), cell(end.y(), end.x()));
+    QCOMPARE(store()->RecordCount(), 5);
+}
+
+// Tab past the last cell, or Shift+Tab before the first, moves on to the
+// window's next control instead of wrapping round inside the grid.
+void TestGrid::tabLeavesAtTheEnds()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *grid = new GridControl(&window);
+    auto *button = new QPushButton(u"Calculation"_s, &window);
+    layout->addWidget(grid);
+    layout->addWidget(button);
+    addFriendColumns(grid->View());
+    grid->View()->DataController()->SetRecordCount(2);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, 3));
+    run(u"Tab"_s);
+    QCOMPARE(QApplication::focusWidget(), button);
+    QCOMPARE(grid->currentIndex(), grid->model()->index(1, 3));
+
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    run(u"Backtab"_s);
+    QCOMPARE(QApplication::focusWidget(), button);
+    QCOMPARE(grid->currentIndex(), grid->model()->index(0, 0));
+}
+
+void TestGrid::insertAndDelete_data()
+{
+    QTest::addColumn<QPoint>("start");  // column, row
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("menuEntry");
+    QTest::addColumn<QString>("answer");  // to the confirmation; empty: none expected
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("endRow");
+
+    const QStringList all = {u"r0"_s, u"r1"_s, u"r2"_s, u"r3"_s, u"r4"_s};
+    const QStringList inserted = {u"r0"_s, u"r1"_s, u""_s, u"r2"_s, u"r3"_s, u"r4"_s};
+    const QStringList deleted = {u"r0"_s, u"r1"_s, u"r3"_s, u"r4"_s};
+    const QPoint on2(1, 2);
+
+    QTest::newRow("Insert") << on2 << u"Ins"_s << QString() << QString() << inserted << 2;
+    QTest::newRow("Insert twice, untouched") << on2 << u"Ins Ins"_s << QString() << QString() << inserted << 2;
+    QTest::newRow("Ctrl+Delete, No") << on2 << u"Ctrl+Del"_s << QString() << u"No"_s << all << 2;
+    QTest::newRow("Ctrl+Delete, Enter") << on2 << u"Ctrl+Del"_s << QString() << u"Return"_s << all << 2;
+    QTest::newRow("Ctrl+Delete, Esc") << on2 << u"Ctrl+Del"_s << QString() << u"Esc"_s << all << 2;
+    QTest::newRow("Ctrl+Delete, Yes") << on2 << u"Ctrl+Del"_s << QString() << u"Yes"_s << deleted << 2;
+    QTest::newRow("Ctrl+Delete the last, Yes")
+        << QPoint(0, 4) << u"Ctrl+Del"_s << QString() << u"Yes"_s << all.mid(0, 4) << 3;
+    QTest::newRow("menu insert") << on2 << QString() << u"插入记录"_s << QString() << inserted << 2;
+    QTest::newRow("menu delete, No") << on2 << QString() << u"删除记录"_s << u"No"_s << all << 2;
+    QTest::newRow("menu delete, Yes") << on2 << QString() << u"删除记录"_s << u"Yes"_s << deleted << 2;
+}
+
+void TestGrid::insertAndDelete()
+{
+    QFETCH(QPoint, start);
+    QFETCH(QString, script);
+    QFETCH(QString, menuEntry);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, names);
+    QFETCH(int, endRow);
+
+    focusCell(0, 0);
+    if (!answer.isEmpty())
+        answerNextBox(answer);
+    if (menuEntry.isEmpty()) {
+        focusCell(start.y(), start.x());
+        run(script);
+    } else {
+        // Right-clicking a cell focuses it before the menu opens.
+        pickNextMenuEntry(menuEntry);
+        const QPoint pos = grid_->visualRect(cell(start.y(), start.x())).center();
+        QTest::mouseClick(grid_->viewport(), Qt::RightButton, {}, pos);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, pos, grid_->viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(grid_->viewport(), &menuEvent);
+        QCOMPARE(seenMenu_, (QStringList{u"插入记录"_s, u"删除记录"_s}));
+    }
+
+    QCOMPARE(this->names(), names);
+    QCOMPARE(grid_->currentIndex(), cell(endRow, start.x()));
+    if (names.size() > 5)
+        QCOMPARE(record(2), kFresh);
+    QCOMPARE(seenBox_.shown, !answer.isEmpty());
+    if (seenBox_.shown) {
+        QCOMPARE(seenBox_.title, u"确认"_s);
+        QCOMPARE(seenBox_.text, u"删除这条记录吗？"_s);
+        QCOMPARE(seenBox_.buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(seenBox_.defaultButton, QMessageBox::No);
+    }
+}
+
+void TestGrid::untouchedInsertedRecordIsDropped_data()
+{
+    QTest::addColumn<QString>("script");  // after Insert on r2's name
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("endName");  // of the focused record
+
+    const QStringList dropped = {u"r0"_s, u"r1"_s, u"r2"_s, u"r3"_s, u"r4"_s};
+    const QStringList blankKept = {u"r0"_s, u"r1"_s, u""_s, u"r2"_s, u"r3"_s, u"r4"_s};
+    const QStringList xKept = {u"r0"_s, u"r1"_s, u"x"_s, u"r2"_s, u"r3"_s, u"r4"_s};
+
+    QTest::newRow("left downwards") << u"Down"_s << dropped << u"r2"_s;
+    QTest::newRow("left upwards") << u"Up"_s << dropped << u"r1"_s;
+    QTest::newRow("left by a click") << u"click:4,0"_s << dropped << u"r3"_s;
+    QTest::newRow("edit dropped, then left") << u"'x' Esc Down"_s << dropped << u"r2"_s;
+    QTest::newRow("nothing entered, then left") << u"Return Return Down"_s << dropped << u"r2"_s;
+    QTest::newRow("walking its cells") << u"Tab Tab Tab"_s << blankKept << u""_s;
+    QTest::newRow("name typed, then left") << u"'x' Return Down"_s << xKept << u"r2"_s;
+    QTest::newRow("level picked, then left") << u"Right Right F2 Down Return Down"_s << blankKept << u"r2"_s;
+    QTest::newRow("name typed, Tab onwards") << u"'x' Tab Tab Tab Tab"_s << xKept << u"r2"_s;
+}
+
+void TestGrid::untouchedInsertedRecordIsDropped()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, names);
+    QFETCH(QString, endName);
+
+    focusCell(2, 0);
+    run(u"Ins"_s);
+    QCOMPARE(store()->RecordCount(), 6);
+    run(script);
+    QCoreApplication::processEvents();
+    QCOMPARE(this->names(), names);
+    QCOMPARE(grid_->currentIndex().siblingAtColumn(0).data().toString(), endName);
+}
+
+void TestGrid::programRecordsAreNeverDropped()
+{
+    store()->SetRecordCount(8);
+    store()->InsertRecord(1);
+    focusCell(0, 0);
+    for (int row = 0; row < 8; ++row)
+        run(u"Down"_s);
+    run(u"Ctrl+Home"_s);
+    QCoreApplication::processEvents();
+    QCOMPARE(store()->RecordCount(), 9);
+    QCOMPARE(record(1), kFresh);
+    QCOMPARE(record(8), kFresh);
+}
+
+QTEST_MAIN(TestGrid)
+#include "test_grid.moc"

@@ -1,0 +1,183 @@
+// Number text conversions against the C library on the same inputs, then
+// the ratios of their times. Run: number_text_bench [benchmark flags].
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "number_text/number_text.h"
+
+namespace {
+
+struct Inputs {
+    std::vector<std::string> floatTexts, intTexts;
+    std::vector<std::u16string> floatTexts16, intTexts16;
+    std::vector<long double> values;
+};
+
+std::string randomDigits(std::mt19937_64 &rng, int n)
+{
+    std::string s(1, static_cast<char>('1' + rng() % 9));
+    while (static_cast<int>(s.size()) < n)
+        s += static_cast<char>('0' + rng() % 10);
+    return s;
+}
+
+// What the calculator sees: short integers and decimals of a few digits,
+// with now and then a long or an exponent form.
+const Inputs &inputs()
+{
+    static const Inputs in = [] {
+        Inputs r;
+        r.floatTexts = {"98", "25000", "12.5", "0.002", "-61.725", "12884901.882", "1E15", "1.5E-7", "-3.25e+12"};
+        r.intTexts = {"98", "25000", "0", "-61", "1000", "2147483647", "-2147483648"};
+        std::mt19937_64 rng(42);
+        for (int i = 0; i < 300; ++i) {
+            const int n = 1 + static_cast<int>(rng() % 19);
+            std::string digits = randomDigits(rng, n);
+            switch (i % 4) {
+            case 0:  // integer
+                r.floatTexts.push_back(digits);
+                break;
+            case 1:
+            case 2: {  // decimal
+                const std::size_t point = rng() % digits.size();
+                r.floatTexts.push_back(point ? digits.insert(point, ".") : "0." + digits);
+                break;
+            }
+            default:  // exponent form
+                r.floatTexts.push_back(digits.substr(0, 1) + "." + digits.substr(1) + "E" +
+                                       std::to_string(static_cast<int>(rng() % 61) - 30));
+                if (r.floatTexts.back().find(".E") != std::string::npos)
+                    r.floatTexts.back().erase(1, 1);
+            }
+            const std::string sign = rng() % 4 == 0 ? "-" : "";
+            r.intTexts.push_back(sign + randomDigits(rng, 1 + static_cast<int>(rng() % 9)));
+        }
+        for (const auto &t : r.floatTexts) {
+            r.floatTexts16.emplace_back(t.begin(), t.end());
+            r.values.push_back(std::strtold(t.c_str(), nullptr));
+        }
+        for (const auto &t : r.intTexts)
+            r.intTexts16.emplace_back(t.begin(), t.end());
+        return r;
+    }();
+    return in;
+}
+
+const numtext::TFormatSettings kDot{u'.'};
+
+void BM_StrToFloat(benchmark::State &state)
+{
+    const auto &texts = inputs().floatTexts16;
+    for (auto _ : state)
+        for (const auto &t : texts)
+            benchmark::DoNotOptimize(numtext::StrToFloat(t, kDot));
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(texts.size()));
+}
+
+void BM_strtold(benchmark::State &state)
+{
+    const auto &texts = inputs().floatTexts;
+    for (auto _ : state)
+        for (const auto &t : texts)
+            benchmark::DoNotOptimize(std::strtold(t.c_str(), nullptr));
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(texts.size()));
+}
+
+void BM_StrToInt(benchmark::State &state)
+{
+    const auto &texts = inputs().intTexts16;
+    for (auto _ : state)
+        for (const auto &t : texts)
+            benchmark::DoNotOptimize(numtext::StrToInt(t));
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(texts.size()));
+}
+
+void BM_strtol(benchmark::State &state)
+{
+    const auto &texts = inputs().intTexts;
+    for (auto _ : state)
+        for (const auto &t : texts)
+            benchmark::DoNotOptimize(std::strtol(t.c_str(), nullptr, 10));
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(texts.size()));
+}
+
+void BM_FloatToStr(benchmark::State &state)
+{
+    const auto &values = inputs().values;
+    for (auto _ : state)
+        for (const long double v : values)
+            benchmark::DoNotOptimize(numtext::FloatToStr(v, kDot));
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(values.size()));
+}
+
+void BM_snprintf(benchmark::State &state)
+{
+    const auto &values = inputs().values;
+    char buf[64];
+    for (auto _ : state)
+        for (const long double v : values) {
+            std::snprintf(buf, sizeof buf, "%.17Le", v);
+            benchmark::DoNotOptimize(buf);
+        }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(values.size()));
+}
+
+BENCHMARK(BM_StrToFloat);
+BENCHMARK(BM_strtold);
+BENCHMARK(BM_StrToInt);
+BENCHMARK(BM_strtol);
+BENCHMARK(BM_FloatToStr);
+BENCHMARK(BM_snprintf);
+
+// Keeps the console output and remembers each benchmark's CPU time per
+// iteration for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const struct {
+        const char *ours, *theirs, *label;
+        double target;
+    } pairs[] = {
+        {"BM_StrToFloat", "BM_strtold", "StrToFloat/strtold", 0.5},
+        {"BM_StrToInt", "BM_strtol", "StrToInt/strtol", 1.0},
+        {"BM_FloatToStr", "BM_snprintf", "FloatToStr/snprintf(\"%.17Le\")", 0.5},
+    };
+    for (const auto &p : pairs) {
+        const auto a = reporter.times.find(p.ours), b = reporter.times.find(p.theirs);
+        if (a == reporter.times.end() || b == reporter.times.end())
+            continue;
+        const double ratio = a->second / b->second;
+        std::printf("%s ratio: %.2f (target <= %.1f)%s\n", p.label, ratio, p.target, ratio <= p.target ? "" : "  MISSED");
+    }
+    return 0;
+}

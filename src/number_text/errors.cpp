@@ -1,0 +1,55 @@
+#include "number_text/errors.h"
+
+#include "number_text/extended.h"
+
+namespace numtext {
+
+Exception::Exception(std::u16string message) : message_(std::move(message)), utf8_(ToUtf8(message_)) {}
+
+EAbort::EAbort() : Exception(u"Operation aborted") {}
+EOverflow::EOverflow() : EMathError(u"Floating point overflow") {}
+EZeroDivide::EZeroDivide() : EMathError(u"Floating point division by zero") {}
+EInvalidOp::EInvalidOp() : EMathError(u"Invalid floating point operation") {}
+
+namespace detail {
+// Out of line so that the inline checked helpers stay small at every call site.
+void raiseOverflow() { throw EOverflow(); }
+void raiseZeroDivide() { throw EZeroDivide(); }
+void raiseInvalidOp() { throw EInvalidOp(); }
+}  // namespace detail
+
+std::string ToUtf8(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            const bool pairs = c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+            if (pairs) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+                ++i;
+            } else {
+                c = 0xFFFD;
+            }
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace numtext

@@ -1,0 +1,55 @@
+#pragma once
+// Errors raised by the conversions, the checked arithmetic and the grid.
+// Every error carries the exact message the user will read, as UTF-16 text
+// (a message can quote the user's own text, lone surrogates included).
+// what() gives the same message in UTF-8 for logs and test output.
+
+#include <exception>
+#include <string>
+
+namespace numtext {
+
+class Exception : public std::exception {
+public:
+    explicit Exception(std::u16string message);
+    const std::u16string &Message() const noexcept { return message_; }
+    const char *what() const noexcept override { return utf8_.c_str(); }
+
+private:
+    std::u16string message_;
+    std::string utf8_;
+};
+
+// The silent kind: the error display drops it without a word.
+class EAbort : public Exception {
+public:
+    EAbort();
+};
+
+// A text that is not a number: "'%s' is not a valid floating point value" /
+// "'%s' is not a valid integer value".
+class EConvertError : public Exception {
+    using Exception::Exception;
+};
+
+// Floating-point faults of the checked arithmetic (extended.h).
+class EMathError : public Exception {
+    using Exception::Exception;
+};
+class EOverflow : public EMathError {
+public:
+    EOverflow();  // "Floating point overflow"
+};
+class EZeroDivide : public EMathError {
+public:
+    EZeroDivide();  // "Floating point division by zero"
+};
+class EInvalidOp : public EMathError {
+public:
+    EInvalidOp();  // "Invalid floating point operation"
+};
+
+// Converts UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string ToUtf8(std::u16string_view text);
+
+}  // namespace numtext

@@ -1,0 +1,140 @@
+#include <cstdint>
+#include <limits>
+
+#include "number_text/number_text.h"
+#include "number_text/pow10_tables.h"
+
+namespace numtext {
+
+namespace {
+
+inline bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// Largest accumulator that still takes "x10 + 9" without wrapping: below it
+// the digits are summed exactly in an integer, which is bit for bit what the
+// rounded extended steps give while every partial sum fits in 64 bits.
+constexpr std::uint64_t kExactLimit = (std::numeric_limits<std::uint64_t>::max() - 9) / 10;
+
+// Exponent digits stop counting once their value reaches this.
+constexpr int kExponentStop = 500;
+
+bool parseFloat(std::u16string_view s, char16_t separator, Extended &out)
+{
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n && s[i] == u' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    if (i == n || !(isDigit(s[i]) || s[i] == separator))
+        return false;
+
+    std::uint64_t exact = 0;
+    Extended rounded = 0;
+    bool inExtended = false;
+    auto addDigit = [&](char16_t c) {
+        const unsigned d = c - u'0';
+        if (!inExtended) {
+            if (exact <= kExactLimit) {
+                exact = exact * 10 + d;
+                return;
+            }
+            rounded = static_cast<Extended>(exact);
+            inExtended = true;
+        }
+        // Two roundings on purpose: the product, then the sum. Once the sum
+        // is infinite it stays so and the text is refused below.
+        rounded = rounded * 10;
+        rounded = rounded + d;
+    };
+
+    while (i < n && isDigit(s[i]))
+        addDigit(s[i++]);
+    std::int64_t fractionDigits = 0;
+    if (i < n && s[i] == separator) {
+        ++i;
+        while (i < n && isDigit(s[i])) {
+            addDigit(s[i++]);
+            ++fractionDigits;
+        }
+    }
+    int exponent = 0;
+    if (i < n && (s[i] == u'E' || s[i] == u'e')) {
+        ++i;
+        bool exponentNegative = false;
+        if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+            exponentNegative = s[i] == u'-';
+            ++i;
+        }
+        while (i < n && isDigit(s[i])) {
+            exponent = exponent * 10 + (s[i++] - u'0');
+            if (exponent >= kExponentStop)
+                break;
+        }
+        if (exponentNegative)
+            exponent = -exponent;
+    }
+    while (i < n && s[i] == u' ')
+        ++i;
+    if (i != n)
+        return false;
+
+    Extended value = inExtended ? rounded : static_cast<Extended>(exact);
+    const std::int64_t p = exponent - fractionDigits;
+    if (p != 0 && value != 0) {
+        // Zero needs no scaling: every factor is positive, and 0 / infinity
+        // is still 0. A factor of 1 is skipped for the same reason.
+        const std::uint64_t a = p < 0 ? 0 - static_cast<std::uint64_t>(p) : static_cast<std::uint64_t>(p);
+        const std::uint64_t small = a % 32, mid = (a / 32) % 16, large = a / 512;
+        const Extended largeFactor = large < std::size(detail::kPow10By512)
+                                         ? detail::kPow10By512[large]
+                                         : std::numeric_limits<Extended>::infinity();
+        if (p > 0) {
+            if (small)
+                value = value * detail::kPow10[small];
+            if (mid)
+                value = value * detail::kPow10By32[mid];
+            if (large)
+                value = value * largeFactor;
+        } else {
+            if (small)
+                value = value / detail::kPow10[small];
+            if (mid)
+                value = value / detail::kPow10By32[mid];
+            if (large)
+                value = value / largeFactor;
+        }
+    }
+    if (!std::isfinite(value))
+        return false;
+    out = negative ? -value : value;
+    return true;
+}
+
+}  // namespace
+
+bool TryStrToFloat(std::u16string_view text, Extended &value, const TFormatSettings &settings)
+{
+    return parseFloat(text, settings.DecimalSeparator, value);
+}
+
+Extended StrToFloat(std::u16string_view text, const TFormatSettings &settings)
+{
+    Extended value;
+    if (!parseFloat(text, settings.DecimalSeparator, value)) [[unlikely]] {
+        std::u16string message;
+        message.reserve(text.size() + 40);
+        message += u'\'';
+        message += text;
+        message += u"' is not a valid floating point value";
+        throw EConvertError(std::move(message));
+    }
+    return value;
+}
+
+Extended StrToFloat(std::u16string_view text) { return StrToFloat(text, FormatSettings); }
+
+}  // namespace numtext

@@ -21,15 +21,18 @@ std::u16string_view View(const QString &text)
     return {reinterpret_cast<const char16_t *>(text.constData()), std::size_t(text.size())};
 }
 
-QString ToQString(const std::u16string &text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
-}
-
 Extended Convert(const QLineEdit *edit) { return StrToFloat(View(edit->text())); }
 Extended Convert(const QComboBox *box) { return StrToFloat(View(box->currentText())); }
 
-void Write(QLineEdit *edit, Extended value) { edit->setText(ToQString(FloatToStr(value))); }
+QStringView ToView(const FloatText &text)
+{
+    return QStringView(text.text, qsizetype(text.length));
+}
+
+void Write(QLineEdit *edit, Extended value)
+{
+    edit->setText(ToView(FormatFloat(value, FormatSettings)).toString());
+}
 
 // A caption label grows to the right from its left edge, on one line.
 void SetCaption(QLabel *label, const QString &caption)
@@ -260,24 +263,34 @@ void cal()
     // Stage 12: total combat power.
     const Extended q1 = Convert(f.Edit16);
     const Extended q2 = Convert(f.Edit17);
-    SetCaption(f.Label43, ToQString(FloatToStr(Add(q1, q2))));
+    SetCaption(f.Label43, ToView(FormatFloat(Add(q1, q2), FormatSettings)).toString());
 }
 
 void calfriends()
 {
     GridDataController *controller = Form1->cxGrid1TableView1->DataController();
     for (int i = 0; i < controller->RecordCount(); ++i) {
-        if (TextEquals(View(controller->GetValue(i, kBondName)), u"")
-            || TextEquals(View(controller->GetValue(i, kPower)), u"")
-            || TextEquals(View(controller->GetValue(i, kLevel)), u"")) {
+        // The tests stop at the first empty cell: a later cell is not read.
+        if (TextEquals(View(controller->GetValue(i, kBondName)), u"")) {
             controller->SetValue(i, kValue, QStringLiteral("0"));
             continue;
         }
-        for (const BondLevel &level : kBondLevels) {
-            if (TextEquals(View(controller->GetValue(i, kLevel)), level.text)) {
-                const std::int32_t power = StrToInt(View(controller->GetValue(i, kPower)));
-                const Extended value = Mul(Extended(power), level.factor);
-                controller->SetValue(i, kValue, ToQString(FloatToStr(value)));
+        const QString power = controller->GetValue(i, kPower);
+        if (TextEquals(View(power), u"")) {
+            controller->SetValue(i, kValue, QStringLiteral("0"));
+            continue;
+        }
+        const QString level = controller->GetValue(i, kLevel);
+        if (TextEquals(View(level), u"")) {
+            controller->SetValue(i, kValue, QStringLiteral("0"));
+            continue;
+        }
+        // Nothing else runs while a calculation does, so the cells read above
+        // are still what the grid holds.
+        for (const BondLevel &bond : kBondLevels) {
+            if (TextEquals(View(level), bond.text)) {
+                const Extended value = Mul(Extended(StrToInt(View(power))), bond.factor);
+                controller->SetValue(i, kValue, ToView(FormatFloat(value, FormatSettings)));
                 break;
             }
         }

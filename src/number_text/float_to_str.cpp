@@ -114,6 +114,22 @@ Scaled scaleByPow10(std::uint64_t m, int e, int q)
     return {f, c > 0 || (c == 0 && (f & 1))};
 }
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Exactly eight digits of v < 10^8, leading zeros included.
+inline void writeEightDigits(char16_t *out, std::uint32_t v)
+{
+    for (int i = 3; i >= 0; --i) {
+        const std::uint32_t pair = v % 100;
+        v /= 100;
+        out[2 * i] = static_cast<char16_t>(kDigitPairs[2 * pair]);
+        out[2 * i + 1] = static_cast<char16_t>(kDigitPairs[2 * pair + 1]);
+    }
+}
+
 enum class Kind { Zero, Finite, Infinite, NotANumber };
 
 // Reads the encoding itself, so that every bit pattern has a defined text:
@@ -177,36 +193,42 @@ Digits toDigits(std::uint64_t m, int e)
 
 }  // namespace
 
-std::u16string FloatToStr(Extended value, const TFormatSettings &settings)
+FloatText FormatFloat(Extended value, const TFormatSettings &settings) noexcept
 {
+    FloatText out;
+    const auto literal = [&out](std::u16string_view text) {
+        text.copy(out.text, text.size());
+        out.length = static_cast<std::uint8_t>(text.size());
+        return out;
+    };
     std::uint64_t m = 0;
     int e = 0;
     bool negative = false;
     switch (decode(value, m, e, negative)) {
     case Kind::Zero:
-        return u"0";
+        return literal(u"0");
     case Kind::Infinite:
-        return negative ? u"-INF" : u"INF";
+        return literal(negative ? u"-INF" : u"INF");
     case Kind::NotANumber:
-        return u"NAN";
+        return literal(u"NAN");
     case Kind::Finite:
         break;
     }
     const Digits digits = toDigits(m, e);
 
-    char16_t d[15];
-    std::uint64_t rest = digits.d15;
-    for (int i = 14; i >= 0; --i) {
-        d[i] = static_cast<char16_t>(u'0' + rest % 10);
-        rest /= 10;
-    }
+    // Two 8-digit halves, two digits per step: a digit at a time is a chain
+    // of fifteen dependent divisions, which dominated the whole conversion.
+    char16_t all[16];
+    writeEightDigits(all, static_cast<std::uint32_t>(digits.d15 / 100000000));
+    writeEightDigits(all + 8, static_cast<std::uint32_t>(digits.d15 % 100000000));
+    const char16_t *const d = all + 1;  // d15 < 10^15: the first of 16 is '0'
     int k = 15;
     while (d[k - 1] == u'0')
         --k;
 
     const char16_t sep = settings.DecimalSeparator;
     const int x = digits.x;
-    char16_t buf[32];
+    char16_t *const buf = out.text;
     int len = 0;
     if (negative)
         buf[len++] = u'-';
@@ -242,7 +264,13 @@ std::u16string FloatToStr(Extended value, const TFormatSettings &settings)
         while (n)
             buf[len++] = exp[--n];
     }
-    return std::u16string(buf, static_cast<std::size_t>(len));
+    out.length = static_cast<std::uint8_t>(len);
+    return out;
+}
+
+std::u16string FloatToStr(Extended value, const TFormatSettings &settings)
+{
+    return std::u16string(FormatFloat(value, settings).view());
 }
 
 std::u16string FloatToStr(Extended value) { return FloatToStr(value, FormatSettings); }

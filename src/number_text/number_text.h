@@ -88,6 +88,15 @@ bool TryStrToInt(std::u16string_view text, std::int32_t &value);
 std::u16string FloatToStr(Extended value);
 std::u16string FloatToStr(Extended value, const TFormatSettings &settings);
 
+// The same text in a buffer of its own, for callers that compare or copy it
+// without a heap allocation (the longest text is 25 characters).
+struct FloatText {
+    char16_t text[32];
+    std::uint8_t length = 0;
+    std::u16string_view view() const noexcept { return {text, length}; }
+};
+FloatText FormatFloat(Extended value, const TFormatSettings &settings) noexcept;
+
 // ---------------------------------------------------------------------------
 // Text equality (controls and grid cells alike): same length, same UTF-16
 // code units; no case folding, no trimming, no locale.

@@ -48,6 +48,15 @@ void GridDataController::SetValue(int recordIndex, int itemIndex, const QString 
     store(recordIndex, itemIndex, asText(value));
 }
 
+void GridDataController::SetValue(int recordIndex, int itemIndex, QStringView value)
+{
+    checkRecordIndex(recordIndex);
+    checkItemIndex(itemIndex);
+    if (records_[recordIndex][itemIndex] == value)
+        return;
+    store(recordIndex, itemIndex, value.toString());
+}
+
 void GridDataController::InsertRecord(int before)
 {
     if (before < 0 || before > RecordCount())

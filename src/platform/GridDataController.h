@@ -39,6 +39,9 @@ public:
     // read-only and list columns included, and the view shows it at once.
     QString GetValue(int recordIndex, int itemIndex) const;
     void SetValue(int recordIndex, int itemIndex, const QString &value);
+    // The same for a text in a buffer of the caller's; a cell that already
+    // holds it is left alone without building a string.
+    void SetValue(int recordIndex, int itemIndex, QStringView value);
     // A fresh record at `before` (0 .. RecordCount(); RecordCount() appends).
     void InsertRecord(int before);
     void DeleteRecord(int recordIndex);

@@ -78,7 +78,7 @@ TEST_P(FloatToStrFormats, GivesTheText)
     EXPECT_EQ(narrow(FloatToStr(row.value, kDot)), row.text) << hexOf(row.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FloatToStrFormats, ::testing::ValuesIn(kExamples));
+INSTANTIATE_TEST_SUITE_P(Table, FloatToStrFormats, ::testing::ValuesIn(kExamples), test::RowName);
 
 TEST(FloatToStr, WritesTheSeparatorOfTheSettings)
 {

@@ -87,7 +87,7 @@ TEST_P(StrToFloatAccepts, GivesTheRuleValue)
     EXPECT_TRUE(bitsEqual(v, row.value)) << row.text << ": got " << hexOf(v) << ", want " << hexOf(row.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StrToFloatAccepts, ::testing::ValuesIn(kAccepted));
+INSTANTIATE_TEST_SUITE_P(Table, StrToFloatAccepts, ::testing::ValuesIn(kAccepted), test::RowName);
 
 const char16_t *const kRefused[] = {
     u"", u" ", u"+", u"-", u"  -  ", u"E5", u"e", u"+E1", u"\t1", u"1\t", u"\u00a01", u"1,5", u"1,000", u"1 000",

@@ -4,6 +4,8 @@
 
 #include "number_text/number_text.h"
 
+#include "test_util.h"
+
 using namespace numtext;
 
 namespace {
@@ -48,7 +50,7 @@ TEST_P(StrToIntAccepts, GivesTheValue)
     EXPECT_EQ(v, row.value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StrToIntAccepts, ::testing::ValuesIn(kAccepted));
+INSTANTIATE_TEST_SUITE_P(Table, StrToIntAccepts, ::testing::ValuesIn(kAccepted), test::RowName);
 
 const char16_t *const kRefused[] = {
     u"", u"   ", u"+", u"-", u"1 ", u"1\t", u"\t1", u"1.0", u"1,0", u"1E3", u"2147483648", u"-2147483649",

@@ -36,4 +36,15 @@ private:
     TFormatSettings saved_;
 };
 
+// Table rows are named by their place in the table ("row7"), so a failure
+// names the same row on every run.
+struct RowNamer {
+    template <class Info>
+    std::string operator()(const Info &info) const
+    {
+        return "row" + std::to_string(info.index);
+    }
+};
+inline constexpr RowNamer RowName{};
+
 }  // namespace numtext::test

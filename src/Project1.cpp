@@ -13,6 +13,8 @@ int main(int argc, char *argv[])
     for (int size : {16, 24, 32, 48, 256})
         icon.addFile(QStringLiteral(":/icons/combat-power-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
+    // Lets Wayland compositors match the window to its desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.combatpower.Calculator"));
 
     Application->Initialize();
     Application->MainFormOnTaskBar = true;

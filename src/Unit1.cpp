@@ -9,6 +9,7 @@
 #include <QShowEvent>
 
 #include <array>
+#include <limits>
 
 using namespace numtext;
 
@@ -148,6 +149,12 @@ void TForm1::applyPlatformLook()
         palette.setColor(QPalette::Disabled, QPalette::Base, palette.color(QPalette::Active, QPalette::Button));
         box->setPalette(palette);
     }
+
+    // A text box takes text of any length: Qt's default cap of 32767
+    // characters would silently cut a pasted text, and Edit14's copy of
+    // Edit10 must stay a copy.
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        edit->setMaxLength(std::numeric_limits<int>::max());
 
     // Aptitude boxes complete typed text from their lists, but only with the
     // exact case: a typed "s" must stay "s", which counts as no grade.

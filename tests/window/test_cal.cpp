@@ -3,6 +3,7 @@
 
 #include "WindowTest.h"
 
+#include <QClipboard>
 #include <QLabel>
 
 namespace {
@@ -159,6 +160,19 @@ private slots:
         enter({{"Edit2", ""}});
         QCOMPARE(calculate(), QStringList{"'' is not a valid floating point value."});
         QCOMPARE(outputs(), (QStringList{"93.1", "93.1", "", "", "", "", "", "", "nil"}));
+    }
+
+    // Pasted texts of any length stay whole, in the copy and in the message.
+    void longTextStaysWhole()
+    {
+        const QString digits(40000, u'7');
+        QApplication::clipboard()->setText(digits);
+        Form1->Edit10->setFocus();
+        Form1->Edit10->selectAll();
+        QTest::keyClick(Form1->Edit10, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Form1->Edit10->text().size(), digits.size());
+        QCOMPARE(calculate(), QStringList{"'" + digits + "' is not a valid floating point value."});
+        QCOMPARE(Form1->Edit14->text(), digits);
     }
 
     void aptitudeIsReadAfresh()

@@ -229,6 +229,26 @@ void GridControl::changeEvent(QEvent *event)
         fitRowHeight();
 }
 
+void GridControl::updateGeometries()
+{
+    // Sizing the header measures every caption in bold, which loads a font
+    // of its own; a grid on a page nobody has opened yet needs none of it,
+    // and a window's first frame should not wait for it.
+    if (!isVisible()) {
+        geometriesPending_ = true;
+        return;
+    }
+    geometriesPending_ = false;
+    QTableView::updateGeometries();
+}
+
+void GridControl::showEvent(QShowEvent *event)
+{
+    if (geometriesPending_)
+        updateGeometries();
+    QTableView::showEvent(event);
+}
+
 void GridControl::fitRowHeight()
 {
     // Compact rows: the text line plus a few pixels for the editor's margins.

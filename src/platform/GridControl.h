@@ -46,6 +46,8 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void changeEvent(QEvent *event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void updateGeometries() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     bool confirmDelete();
@@ -58,4 +60,6 @@ private:
     QAction *deleteRecordAction_;
     // The record the user inserted last, while nothing has been entered in it.
     QPersistentModelIndex insertedRecord_;
+    // Header and scroll bar geometry owed since the control was last hidden.
+    bool geometriesPending_ = false;
 };

@@ -5,19 +5,54 @@
 #include "platform/Application.h"
 
 #include <QIcon>
+#include <QTimer>
+
+namespace {
+
+QIcon ApplicationIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 256})
+        icon.addFile(QStringLiteral(":/icons/combat-power-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+// The icon belongs to the title bar and the taskbar, not to the window's
+// first frame: its five images are decoded once that frame is out.
+class IconAfterFirstFrame : public QObject {
+public:
+    explicit IconAfterFirstFrame(QWidget *window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Queued, so that the frame being painted reaches the screen first.
+            QTimer::singleShot(0, this, [this] {
+                QApplication::setWindowIcon(ApplicationIcon());
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+
+}  // namespace
 
 int main(int argc, char *argv[])
 {
     TApplication app(argc, argv);  // reads the format settings
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 256})
-        icon.addFile(QStringLiteral(":/icons/combat-power-%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
     // Lets Wayland compositors match the window to its desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.combatpower.Calculator"));
 
     Application->Initialize();
     Application->MainFormOnTaskBar = true;
     Application->CreateForm(Form1);
+    new IconAfterFirstFrame(Form1);
     return Application->Run();
 }

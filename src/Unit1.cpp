@@ -4,6 +4,7 @@
 #include "platform/Application.h"
 #include "platform/Controls.h"
 
+#include <QApplication>
 #include <QCompleter>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -98,7 +99,18 @@ auto Guarded(TForm1 *form, Handler handler)
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
 {
+    // The generated form builds each page without a parent and hands it to
+    // the page control last; a font set on the window afterwards would reach
+    // every control as a change and lay it out a second time (and make the
+    // drop-down list of every combo box before anyone opens one). So the
+    // window's font is also the application's while the controls are made.
+    QFont windowFont(QStringLiteral("Tahoma"));
+    windowFont.setPixelSize(11);
+    const QFont applicationFont = QApplication::font();
+    QApplication::setFont(windowFont);
+    setFont(windowFont);
     setupUi(this);
+    QApplication::setFont(applicationFont);
     Form1 = this;
 
     cxGrid1TableView1 = cxGrid1->View();
@@ -128,10 +140,6 @@ TForm1::TForm1(QWidget *parent)
 
 void TForm1::applyPlatformLook()
 {
-    QFont windowFont(QStringLiteral("Tahoma"));
-    windowFont.setPixelSize(11);
-    setFont(windowFont);
-
     QFont totalFont(QStringLiteral("Tahoma"));
     totalFont.setPixelSize(35);
     totalFont.setBold(true);

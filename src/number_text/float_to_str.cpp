@@ -119,17 +119,6 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Exactly eight digits of v < 10^8, leading zeros included.
-inline void writeEightDigits(char16_t *out, std::uint32_t v)
-{
-    for (int i = 3; i >= 0; --i) {
-        const std::uint32_t pair = v % 100;
-        v /= 100;
-        out[2 * i] = static_cast<char16_t>(kDigitPairs[2 * pair]);
-        out[2 * i + 1] = static_cast<char16_t>(kDigitPairs[2 * pair + 1]);
-    }
-}
-
 enum class Kind { Zero, Finite, Infinite, NotANumber };
 
 // Reads the encoding itself, so that every bit pattern has a defined text:
@@ -216,15 +205,38 @@ FloatText FormatFloat(Extended value, const TFormatSettings &settings) noexcept
     }
     const Digits digits = toDigits(m, e);
 
-    // Two 8-digit halves, two digits per step: a digit at a time is a chain
-    // of fifteen dependent divisions, which dominated the whole conversion.
-    char16_t all[16];
-    writeEightDigits(all, static_cast<std::uint32_t>(digits.d15 / 100000000));
-    writeEightDigits(all + 8, static_cast<std::uint32_t>(digits.d15 % 100000000));
-    const char16_t *const d = all + 1;  // d15 < 10^15: the first of 16 is '0'
+    // Trailing zeros go first, in large steps, so that only the k digits
+    // that are shown get written; then two digits per step from the end. A
+    // digit at a time is a chain of fifteen dependent divisions, which
+    // dominated the whole conversion.
+    std::uint64_t rest = digits.d15;
     int k = 15;
-    while (d[k - 1] == u'0')
-        --k;
+    if (rest % 100000000 == 0) {
+        rest /= 100000000;
+        k -= 8;
+    }
+    if (rest % 10000 == 0) {
+        rest /= 10000;
+        k -= 4;
+    }
+    if (rest % 100 == 0) {
+        rest /= 100;
+        k -= 2;
+    }
+    if (rest % 10 == 0) {
+        rest /= 10;
+        k -= 1;
+    }
+    char16_t d[16];
+    int i = k;
+    for (; i >= 2; i -= 2) {
+        const auto pair = static_cast<unsigned>(rest % 100);
+        rest /= 100;
+        d[i - 2] = static_cast<char16_t>(kDigitPairs[2 * pair]);
+        d[i - 1] = static_cast<char16_t>(kDigitPairs[2 * pair + 1]);
+    }
+    if (i == 1)
+        d[0] = static_cast<char16_t>(u'0' + rest);
 
     const char16_t sep = settings.DecimalSeparator;
     const int x = digits.x;

@@ -26,7 +26,9 @@ for t in "${targets[@]}"; do
     # New inputs go to a scratch corpus so the committed seeds stay as they are.
     mkdir -p "$work/$t/corpus" "$work/$t/artifacts"
     echo "== fuzz_$t for ${seconds}s"
-    if ! "$bin" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+    # A fixed seed keeps the test run repeatable; CPC_FUZZ_SEED=0 lets
+    # libFuzzer draw one.
+    if ! "$bin" -seed="${CPC_FUZZ_SEED:-1}" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$work/$t/artifacts/" "$work/$t/corpus" "$here/corpus/$t" \
         >"$work/$t/log" 2>&1; then
         failed+=("$t")

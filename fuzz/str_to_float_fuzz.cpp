@@ -128,6 +128,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(std::signbit(got) == reading->negative, "'%s': %La has the wrong sign", shown, got);
     if (reading->digits <= 19 && std::labs(reading->p) <= 27) {
         FUZZ_CHECK(std::memcmp(&got, &want, 10) == 0, "'%s': %La, nearest is %La", shown, got, want);
+    } else if (reading->p <= -5120) {
+        // The factor 10^(512 * (|p| div 512)) lies beyond the extended range
+        // from 10^5120 on, so it is infinite and the quotient is zero,
+        // however large the accumulated digits.
+        FUZZ_CHECK(got == 0, "'%s': %La, the rules give zero", shown, got);
     } else {
         // Each accumulation step and each factor adds at most half an ulp.
         const long double tolerance =

@@ -8,6 +8,7 @@
 // accepted and never written.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -102,6 +103,11 @@ FloatText FormatFloat(Extended value, const TFormatSettings &settings) noexcept;
 // code units; no case folding, no trimming, no locale.
 // Ex: TextEquals(u"S", u"S") is true; TextEquals(u"s", u"S") and
 // TextEquals(u" S", u"S") are false.
-inline bool TextEquals(std::u16string_view a, std::u16string_view b) noexcept { return a == b; }
+inline bool TextEquals(std::u16string_view a, std::u16string_view b) noexcept
+{
+    // Equal code units are equal bytes: memcmp is exact here and much faster
+    // than comparing character by character.
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
 
 }  // namespace numtext

@@ -53,15 +53,19 @@ bool parseInt(std::u16string_view s, std::int32_t &out)
             magnitude = magnitude << 4 | static_cast<std::uint32_t>(h);
         }
     } else {
-        const std::uint32_t limit = negative ? 0x80000000u : 0x7FFFFFFFu;
+        // Wide enough that one more digit cannot wrap once the running value
+        // is within the limit; a compare per digit instead of a division.
+        const std::uint64_t limit = negative ? 0x80000000u : 0x7FFFFFFFu;
+        std::uint64_t wide = 0;
         for (; i < n; ++i) {
             const unsigned d = s[i] - u'0';
             if (d > 9)
                 return false;
-            if (magnitude > (limit - d) / 10)
+            wide = wide * 10 + d;
+            if (wide > limit)
                 return false;
-            magnitude = magnitude * 10 + d;
         }
+        magnitude = static_cast<std::uint32_t>(wide);
     }
     out = static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
     return true;

@@ -16,7 +16,7 @@ TApplication::TApplication(int &argc, char **argv)
     setApplicationVersion(QStringLiteral("1.0.0.0"));
     // The file itself, not argv[0]: a launcher may pass any name there.
     title_ = TitleFromFileName(QFileInfo(applicationFilePath()).fileName());
-    WatchFormatSettings(this);
+    UpdateFormatSettings();
 }
 
 TApplication::~TApplication()
@@ -91,6 +91,15 @@ void TApplication::ShowException(const QString &message)
         if (focus && focus->window() == active)
             focus->setFocus(Qt::OtherFocusReason);
     }
+}
+
+bool TApplication::event(QEvent *event)
+{
+    // Seen here on the application object alone, rather than by a filter
+    // that every event of every widget would pass through.
+    if (event->type() == QEvent::LocaleChange)
+        UpdateFormatSettings();
+    return QApplication::event(event);
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

@@ -69,6 +69,9 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     QPointer<QWidget> mainForm_;
     QString title_;

@@ -5,16 +5,11 @@
 
 #include <QLocale>
 
-class QCoreApplication;
-
 // The first character of the locale's decimal symbol, or "." when the symbol
 // is empty or longer than one character.
 char16_t DecimalSeparatorOf(const QLocale &locale);
 
 // Reads the system locale (which follows LC_ALL, LC_NUMERIC, LANG) into
-// numtext::FormatSettings.
+// numtext::FormatSettings. The application object calls it at start-up and on
+// every QEvent::LocaleChange it receives.
 void UpdateFormatSettings();
-
-// Reads the settings now and re-reads them on every QEvent::LocaleChange the
-// application receives.
-void WatchFormatSettings(QCoreApplication *app);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -28,13 +29,21 @@ constexpr std::uint64_t k1E18 = 1000000000000000000ull;
 constexpr std::uint64_t k1E14 = 100000000000000ull;
 constexpr std::uint64_t k1E15 = 1000000000000000ull;
 
-// floor(|v| * 10^q) and whether rounding to nearest (ties to even) goes up.
+// floor(|v| * 10^q) and what was cut off: half says the fraction is at
+// least 1/2, sticky that it is neither 0 nor exactly 1/2.
 struct Scaled {
     std::uint64_t floor;
-    bool roundUp;
+    bool half;
+    bool sticky;
 };
 
 inline bool roundsUp(bool half, bool sticky, std::uint64_t floor) { return half && (sticky || (floor & 1)); }
+
+inline int countlZero(U128 v)
+{
+    const auto high = static_cast<std::uint64_t>(v >> 64);
+    return high ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(v));
+}
 
 // times * 5^q. Large powers come from a table of 5^(256k), built on first
 // use, which turns about q/27 passes over a growing number into one product.
@@ -64,15 +73,15 @@ Scaled scaleByPow10(std::uint64_t m, int e, int q)
 {
     // v * 10^q = m * 5^q * 2^(e + q).
     const int s = e + q;
-    if (q >= 0 && q <= kMaxPow5) {
+    if (q >= 0 && q <= kMaxPow5) [[likely]] {
         const U128 a = static_cast<U128>(m) * kPow5[q];
         if (s >= 0)
-            return {static_cast<std::uint64_t>(a << s), false};
+            return {static_cast<std::uint64_t>(a << s), false, false};
         // The result is at least 10^17, so a holds more than -s bits.
         const unsigned sh = static_cast<unsigned>(-s);
-        const std::uint64_t f = static_cast<std::uint64_t>(a >> sh);
-        const U128 rest = a & ((U128{1} << sh) - 1), half = U128{1} << (sh - 1);
-        return {f, rest > half || (rest == half && (f & 1))};
+        const U128 half = U128{1} << (sh - 1);
+        const U128 rest = a & ((U128{1} << sh) - 1);
+        return {static_cast<std::uint64_t>(a >> sh), (rest & half) != 0, (rest & (half - 1)) != 0};
     }
     if (q < 0 && -q <= kMaxPow5) {
         // m * 2^s / 5^-q; both sides fit in 128 bits since the quotient is
@@ -82,15 +91,13 @@ Scaled scaleByPow10(std::uint64_t m, int e, int q)
             a <<= s;
         else
             b <<= -s;
-        const std::uint64_t f = static_cast<std::uint64_t>(a / b);
         const U128 rest = a % b;
-        return {f, rest > b - rest || (rest == b - rest && (f & 1))};
+        return {static_cast<std::uint64_t>(a / b), rest >= b - rest, rest != 0 && rest != b - rest};
     }
     if (q > 0) {
         const BigUint a = pow5(static_cast<unsigned>(q), m);
         const unsigned sh = static_cast<unsigned>(-s);  // 5^28 alone exceeds 10^19
-        const std::uint64_t f = a.bitsAt(sh);
-        return {f, roundsUp(a.bit(sh - 1), a.anyBitBelow(sh - 1), f)};
+        return {a.bitsAt(sh), a.bit(sh - 1), a.anyBitBelow(sh - 1)};
     }
     BigUint a(m), b = pow5(static_cast<unsigned>(-q), 1);
     if (s >= 0)
@@ -109,15 +116,32 @@ Scaled scaleByPow10(std::uint64_t m, int e, int q)
         a.sub(b);
         ++f;
     }
+    const bool nonzero = a.bitLength() != 0;
     a.shiftLeft(1);
     const int c = a.compare(b);
-    return {f, c > 0 || (c == 0 && (f & 1))};
+    return {f, c >= 0, nonzero && c != 0};
 }
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+// "00" ... "99", each pair as two UTF-16 code units in memory order.
+constexpr auto kDigitPairs = [] {
+    std::array<std::uint32_t, 100> t{};
+    for (std::uint32_t i = 0; i < 100; ++i)
+        t[i] = (u'0' + i / 10) | (u'0' + i % 10) << 16;
+    return t;
+}();
+
+// The eight decimal digits of n < 10^8 as code units, the first digit in
+// the lowest bits: the order they take in memory. Two levels of division by
+// constants, so that the pairs do not wait on each other.
+inline U128 eightDigits(std::uint32_t n)
+{
+    const std::uint32_t high = n / 10000, low = n % 10000;
+    const std::uint64_t first = kDigitPairs[high / 100] | std::uint64_t{kDigitPairs[high % 100]} << 32;
+    const std::uint64_t second = kDigitPairs[low / 100] | std::uint64_t{kDigitPairs[low % 100]} << 32;
+    return first | U128{second} << 64;
+}
+
+inline void store(char16_t *at, U128 units) { std::memcpy(at, &units, sizeof units); }
 
 enum class Kind { Zero, Finite, Infinite, NotANumber };
 
@@ -156,14 +180,21 @@ Digits toDigits(std::uint64_t m, int e)
 {
     const int log2 = static_cast<int>(std::bit_width(m)) - 1 + e;
     // floor(log2 * log10(2)), exact for |log2| < 16600; the true X is this
-    // or one more.
+    // or one more, and the scaled value has 18 digits or 19.
     int x = static_cast<int>((static_cast<std::int64_t>(log2) * 1292913986) >> 32);
-    Scaled r = scaleByPow10(m, e, 17 - x);
-    if (r.floor >= k1E18) {
+    const Scaled r = scaleByPow10(m, e, 17 - x);
+    std::uint64_t n18;
+    if (r.floor < k1E18) {
+        n18 = r.floor + roundsUp(r.half, r.sticky, r.floor);
+    } else {
+        // 19 digits: round a tenth of the exact value, whose fraction is
+        // the last digit plus what the scaling cut off.
         ++x;
-        r = scaleByPow10(m, e, 17 - x);
+        const std::uint64_t tenth = r.floor / 10;
+        const unsigned last = static_cast<unsigned>(r.floor % 10);
+        const bool cutOff = r.half || r.sticky;
+        n18 = tenth + (last > 5 || (last == 5 && (cutOff || (tenth & 1))));
     }
-    std::uint64_t n18 = r.floor + r.roundUp;
     if (n18 == k1E18) {
         n18 = k1E17;
         ++x;
@@ -184,87 +215,81 @@ Digits toDigits(std::uint64_t m, int e)
 
 FloatText FormatFloat(Extended value, const TFormatSettings &settings) noexcept
 {
+    // Every path fills this one object and returns it, so that it is built
+    // in the caller's storage: a copy of the whole buffer on the way out
+    // cost as much as the digits.
     FloatText out;
-    const auto literal = [&out](std::u16string_view text) {
-        text.copy(out.text, text.size());
-        out.length = static_cast<std::uint8_t>(text.size());
-        return out;
-    };
+    char16_t *const buf = out.text;
+    int len = 0;
     std::uint64_t m = 0;
     int e = 0;
     bool negative = false;
-    switch (decode(value, m, e, negative)) {
-    case Kind::Zero:
-        return literal(u"0");
-    case Kind::Infinite:
-        return literal(negative ? u"-INF" : u"INF");
-    case Kind::NotANumber:
-        return literal(u"NAN");
-    case Kind::Finite:
-        break;
+    const Kind kind = decode(value, m, e, negative);
+    if (kind != Kind::Finite) {
+        const std::u16string_view text = kind == Kind::Zero       ? u"0"
+                                         : kind == Kind::Infinite ? (negative ? u"-INF" : u"INF")
+                                                                  : u"NAN";
+        text.copy(buf, text.size());
+        out.length = static_cast<std::uint8_t>(text.size());
+        return out;
     }
     const Digits digits = toDigits(m, e);
 
-    // Trailing zeros go first, in large steps, so that only the k digits
-    // that are shown get written; then two digits per step from the end. A
-    // digit at a time is a chain of fifteen dependent divisions, which
-    // dominated the whole conversion.
-    std::uint64_t rest = digits.d15;
-    int k = 15;
-    if (rest % 100000000 == 0) {
-        rest /= 100000000;
-        k -= 8;
-    }
-    if (rest % 10000 == 0) {
-        rest /= 10000;
-        k -= 4;
-    }
-    if (rest % 100 == 0) {
-        rest /= 100;
-        k -= 2;
-    }
-    if (rest % 10 == 0) {
-        rest /= 10;
-        k -= 1;
-    }
-    char16_t d[16];
-    int i = k;
-    for (; i >= 2; i -= 2) {
-        const auto pair = static_cast<unsigned>(rest % 100);
-        rest /= 100;
-        d[i - 2] = static_cast<char16_t>(kDigitPairs[2 * pair]);
-        d[i - 1] = static_cast<char16_t>(kDigitPairs[2 * pair + 1]);
-    }
-    if (i == 1)
-        d[0] = static_cast<char16_t>(u'0' + rest);
-
+    // The fifteen digits and a zero are made as two 128-bit values of eight
+    // code units each, the trailing zeros (which are not shown) are counted
+    // on them, and the text is put together from 16-byte stores. Every
+    // branch and loop that depended on the digits, and every pass through
+    // memory, cost more than the digits themselves.
+    static_assert(std::endian::native == std::endian::little);
+    const std::uint64_t n16 = digits.d15 * 10;
+    const U128 first = eightDigits(static_cast<std::uint32_t>(n16 / 100000000));
+    const U128 second = eightDigits(static_cast<std::uint32_t>(n16 % 100000000));
+    constexpr U128 kZeros = U128{0x0030003000300030} << 64 | 0x0030003000300030;
+    // Of the sixteen digits the last is always a zero; the first is not.
+    const U128 secondValues = second ^ kZeros;
+    const int trailingZeros = secondValues ? countlZero(secondValues) / 16 : 8 + countlZero(first ^ kZeros) / 16;
+    const int k = 16 - trailingZeros;  // digits shown
+    // Sixteen code units from digit c on (those past the fifteenth are
+    // never shown), shifted in registers rather than copied through memory.
+    const auto putDigits = [first, second](char16_t *at, int c) {
+        if (c == 0) {
+            store(at, first);
+            store(at + 8, second);
+        } else if (c < 8) {
+            const int s = 16 * c;
+            store(at, first >> s | second << (128 - s));
+            store(at + 8, second >> s);
+        } else {
+            store(at, second >> (16 * (c - 8)));
+        }
+    };
     const char16_t sep = settings.DecimalSeparator;
     const int x = digits.x;
-    char16_t *const buf = out.text;
-    int len = 0;
     if (negative)
         buf[len++] = u'-';
     if (x >= 0 && x <= 14) {
-        for (int i = 0; i <= x; ++i)
-            buf[len++] = i < k ? d[i] : u'0';
+        // The digits past the fifteenth are zeros: the integer part is one
+        // store of all of them.
+        putDigits(buf + len, 0);
+        len += x + 1;
         if (k > x + 1) {
             buf[len++] = sep;
-            for (int i = x + 1; i < k; ++i)
-                buf[len++] = d[i];
+            putDigits(buf + len, x + 1);
+            len += k - (x + 1);
         }
     } else if (x < 0 && x >= -4) {
-        buf[len++] = u'0';
-        buf[len++] = sep;
-        for (int i = 0; i < -x - 1; ++i)
-            buf[len++] = u'0';
-        for (int i = 0; i < k; ++i)
-            buf[len++] = d[i];
+        const char16_t lead[6] = {u'0', sep, u'0', u'0', u'0', u'0'};
+        std::memcpy(buf + len, lead, sizeof lead);
+        len += 2 + (-x - 1);
+        putDigits(buf + len, 0);
+        len += k;
     } else {
-        buf[len++] = d[0];
+        putDigits(buf + len, 0);
+        ++len;
         if (k > 1) {
             buf[len++] = sep;
-            for (int i = 1; i < k; ++i)
-                buf[len++] = d[i];
+            putDigits(buf + len, 1);
+            len += k - 1;
         }
         buf[len++] = u'E';
         if (x < 0)

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <limits>
+#include <string_view>
 
 using namespace numtext;
 
@@ -31,9 +32,14 @@ QStringView ToView(const FloatText &text)
     return QStringView(text.text, qsizetype(text.length));
 }
 
+// The text is always set (that also resets the cursor and the undo
+// history), but a text equal to the one shown is passed on as the shown
+// one: a repeated calculation allocates nothing.
 void Write(QLineEdit *edit, Extended value)
 {
-    edit->setText(ToView(FormatFloat(value, FormatSettings)).toString());
+    const FloatText text = FormatFloat(value, FormatSettings);
+    const QString shown = edit->text();
+    edit->setText(shown == ToView(text) ? shown : ToView(text).toString());
 }
 
 // A caption label grows to the right from its left edge, on one line.
@@ -59,7 +65,7 @@ constexpr std::array<Extended, 15> kSkillWeights = {
 };
 
 struct Grade {
-    const char16_t *text;
+    std::u16string_view text;
     double points;
 };
 constexpr std::array<Grade, 4> kGrades = {{{u"S", 10}, {u"A", 8}, {u"B", 5}, {u"C", 2}}};
@@ -74,7 +80,7 @@ double GradePoints(const QComboBox *box)
 }
 
 struct BondLevel {
-    const char16_t *text;
+    std::u16string_view text;
     Extended factor;
 };
 constexpr std::array<BondLevel, 6> kBondLevels = {{
@@ -121,7 +127,7 @@ TForm1::TForm1(QWidget *parent)
         QStringLiteral("cxGrid1TableView1Column2"), QStringLiteral("对方个人战斗力"), 98, GridColumn::Text);
     QStringList levels;
     for (const BondLevel &level : kBondLevels)
-        levels << QString::fromUtf16(level.text);
+        levels << QString::fromUtf16(level.text.data(), qsizetype(level.text.size()));
     cxGrid1TableView1Column3 = cxGrid1TableView1->CreateColumn(
         QStringLiteral("cxGrid1TableView1Column3"), QStringLiteral("羁绊等级"), 68, GridColumn::FixedList, levels);
     cxGrid1TableView1Column4 = cxGrid1TableView1->CreateColumn(

@@ -79,9 +79,8 @@ Scaled scaleByPow10(std::uint64_t m, int e, int q)
             return {static_cast<std::uint64_t>(a << s), false, false};
         // The result is at least 10^17, so a holds more than -s bits.
         const unsigned sh = static_cast<unsigned>(-s);
-        const U128 half = U128{1} << (sh - 1);
-        const U128 rest = a & ((U128{1} << sh) - 1);
-        return {static_cast<std::uint64_t>(a >> sh), (rest & half) != 0, (rest & (half - 1)) != 0};
+        const U128 cut = a << (128 - sh);  // the bits shifted out, at the top
+        return {static_cast<std::uint64_t>(a >> sh), static_cast<bool>(cut >> 127), (cut << 1) != 0};
     }
     if (q < 0 && -q <= kMaxPow5) {
         // m * 2^s / 5^-q; both sides fit in 128 bits since the quotient is
@@ -199,11 +198,10 @@ Digits toDigits(std::uint64_t m, int e)
         n18 = k1E17;
         ++x;
     }
-    // The second rounding looks at the 16th digit alone: 0.xxx4999... that
-    // became xxx5 at 18 digits rounds up, as intended.
-    std::uint64_t d15 = n18 / 1000;
-    if (n18 / 100 % 10 >= 5)
-        ++d15;
+    // The second rounding looks at the 16th digit alone (the last three
+    // from 500 on round up): 0.xxx4999... that became xxx5 at 18 digits
+    // rounds up, as intended.
+    std::uint64_t d15 = (n18 + 500) / 1000;
     if (d15 == k1E15) {
         d15 = k1E14;
         ++x;

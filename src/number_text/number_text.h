@@ -105,9 +105,18 @@ FloatText FormatFloat(Extended value, const TFormatSettings &settings) noexcept;
 // TextEquals(u" S", u"S") are false.
 inline bool TextEquals(std::u16string_view a, std::u16string_view b) noexcept
 {
-    // Equal code units are equal bytes: memcmp is exact here and much faster
-    // than comparing character by character.
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+    if (a.size() != b.size())
+        return false;
+    // Short texts (levels, grades) are compared in place: a call costs more
+    // than they do. Longer ones go to memcmp, exact here since equal code
+    // units are equal bytes, and much faster than a loop.
+    if (a.size() <= 4) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+    return std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
 }  // namespace numtext

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "number_text/digit_blocks.h"
 #include "number_text/number_text.h"
 #include "number_text/pow10_tables.h"
 
@@ -18,8 +19,39 @@ constexpr std::uint64_t kExactLimit = (std::numeric_limits<std::uint64_t>::max()
 // Exponent digits stop counting once their value reaches this.
 constexpr int kExponentStop = 500;
 
+// The common shape of a number, [sign] digits [separator digits], with at
+// most 19 digits and at least four units in all, read a block at a time. On
+// true, out is exactly what the general reader gives: the digits fit one
+// integer, scaled by a single division. False sends the text to the
+// general reader.
+inline bool parseCommonShape(std::u16string_view s, char16_t separator, Extended &out)
+{
+    if (s.size() < 4)
+        return false;
+    const bool negative = s[0] == u'-';
+    std::size_t i = negative || s[0] == u'+';
+    std::uint64_t acc = 0;
+    int digits = 0;
+    detail::readDigits(s, i, acc, digits);
+    const int integerDigits = digits;
+    if (i < s.size() && s[i] == separator) {
+        ++i;
+        detail::readDigits(s, i, acc, digits);
+    }
+    if (i != s.size() || digits == 0 || digits > 19)
+        return false;
+    Extended value = static_cast<Extended>(acc);
+    if (const int fractionDigits = digits - integerDigits)
+        value = value / detail::kPow10[fractionDigits];
+    out = negative ? -value : value;
+    return true;
+}
+
 bool parseFloat(std::u16string_view s, char16_t separator, Extended &out)
 {
+    if (parseCommonShape(s, separator, out))
+        return true;
+
     const std::size_t n = s.size();
     std::size_t i = 0;
     while (i < n && s[i] == u' ')

@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "number_text/digit_blocks.h"
 #include "number_text/number_text.h"
 
 namespace numtext {
@@ -17,8 +18,29 @@ inline int hexValue(char16_t c)
     return -1;
 }
 
+// [sign] decimal digits, at most 19 and at least four units in all, read a
+// block at a time; the result is the general loop's. False sends the text
+// to the general loop, which also gives the refusals.
+inline bool parseCommonShape(std::u16string_view s, std::int32_t &out)
+{
+    if (s.size() < 4)
+        return false;
+    const bool negative = s[0] == u'-';
+    std::size_t i = negative || s[0] == u'+';
+    std::uint64_t magnitude = 0;
+    int digits = 0;
+    detail::readDigits(s, i, magnitude, digits);
+    if (i != s.size() || digits > 19 || magnitude > (negative ? 0x80000000u : 0x7FFFFFFFu))
+        return false;
+    out = static_cast<std::int32_t>(negative ? 0u - static_cast<std::uint32_t>(magnitude)
+                                             : static_cast<std::uint32_t>(magnitude));
+    return true;
+}
+
 bool parseInt(std::u16string_view s, std::int32_t &out)
 {
+    if (parseCommonShape(s, out))
+        return true;
     const std::size_t n = s.size();
     std::size_t i = 0;
     while (i < n && s[i] == u' ')

@@ -39,6 +39,14 @@ const Accepted kAccepted[] = {
     {".", 0.0L},
     {"-.", -0.0L},
     {"12.5", 0xC.800000000000000p+0L},
+    // Digits read four at a time: runs that end inside, and on the edge of,
+    // a block of four.
+    {"1234", 1234.0L},
+    {"-1.25", -1.25L},
+    {"+12345.678", 0xC.0E6B645A1CAC083p+10L},
+    {"1234567890123456789", 0x8.91087A3EF4C08A8p+57L},
+    {"9999999999999999999", 0x8.AC7230489E7FFFFp+60L},
+    {"0.000000000000000001", 0x9.392EE8E921D5D07p-63L},
     {"0.1", 0xC.CCCCCCCCCCCCCCDp-7L},
     {"  -12.5e1 ", -125.0L},
     {"   98   ", 98.0L},
@@ -95,6 +103,8 @@ const char16_t *const kRefused[] = {
     u"1E4999", u"1.2E4932", u"-1.2E4932",  // beyond the extended range
     u"1EE", u"1E+-1", u"1E1.5", u"1 E1", u"1E 1", u"0x10", u"$10", u"INF", u"-INF", u"NAN", u"Infinity", u"1f",
     u"1d", u"1L", u"12a", u"\uff11",  // fullwidth digit one
+    // Next to the digits, and code units whose low byte is a digit.
+    u"12/4", u"12:4", u"1234\u8031", u"12.5\u0131", u"-1.2-",
 };
 
 TEST(StrToFloat, RefusesWithTheConversionError)

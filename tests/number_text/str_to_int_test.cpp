@@ -21,6 +21,8 @@ const IntRow kAccepted[] = {
     {u"+7", 7},
     {u"   42", 42},
     {u"0010", 10},  // a leading zero does not mean octal
+    {u"1234", 1234},
+    {u"-12345", -12345},
     {u"2147483647", 2147483647},
     {u"-2147483648", INT32_MIN},
     {u"000000000000002147483647", 2147483647},
@@ -55,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Table, StrToIntAccepts, ::testing::ValuesIn(kAccepted),
 const char16_t *const kRefused[] = {
     u"", u"   ", u"+", u"-", u"1 ", u"1\t", u"\t1", u"1.0", u"1,0", u"1E3", u"2147483648", u"-2147483649",
     u"99999999999", u"$", u"x", u"0x", u"-0x", u"$ 1", u"$100000000", u"$G", u"0x1G", u"00x1", u"0b1", u"1-",
-    u"+-1", u"--1", u"$-1", u"1 000", u"\uff11",
+    u"+-1", u"--1", u"$-1", u"1 000", u"\uff11", u"12/4", u"12:4", u"1234\u8031", u"99999999999999999999",
 };
 
 TEST(StrToInt, RefusesWithTheConversionError)

@@ -1,0 +1,59 @@
+#pragma once
+// Decimal digits read four UTF-16 code units at a time: one step finds how
+// many of the four are digits and folds those into the value, with no
+// branch per character. The readers use it for the common shape of a
+// number and fall back to their general loops for everything else.
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace numtext::detail {
+
+constexpr std::uint64_t kLanes = 0x0001000100010001;  // one in each 16-bit lane
+
+// Four code units from position i on; lanes past the end read as zero. Needs
+// at least four units in the text, and i < size: the window is slid back to
+// stay inside instead of reading past the end.
+inline std::uint64_t window(std::u16string_view s, std::size_t i)
+{
+    const std::size_t start = std::min(i, s.size() - 4);
+    std::uint64_t v;
+    std::memcpy(&v, s.data() + start, sizeof v);
+    return v >> (16 * (i - start));
+}
+
+// How many of the four code units lead with digits, and their value.
+inline int leadingDigits(std::uint64_t units, std::uint64_t &value)
+{
+    const std::uint64_t x = units ^ (0x30 * kLanes);  // a digit is now 0 ... 9
+    const std::uint64_t notDigit = (((x & (0x7FFF * kLanes)) + (0x7FF6 * kLanes)) | x) & (0x8000 * kLanes);
+    const int count = std::countr_zero(notDigit) / 16;
+    // The digits moved to the top lanes, with zeros before them, make one
+    // four-digit number; the first lane is the most significant.
+    const std::uint64_t y = count ? x << (64 - 16 * count) : 0;
+    const std::uint64_t pairs = (y * 10 + (y >> 16)) & 0x0000FFFF0000FFFF;
+    value = (pairs * (1 + (std::uint64_t{100} << 32))) >> 32;
+    return count;
+}
+
+// Reads digits from position i on of a text of at least four units; they
+// are added to acc and counted in digits, and i is left on the first unit
+// that is not one. acc wraps past 19 digits: callers take no more.
+inline void readDigits(std::u16string_view s, std::size_t &i, std::uint64_t &acc, int &digits)
+{
+    static constexpr std::uint64_t kScale[5] = {1, 10, 100, 1000, 10000};
+    while (i < s.size()) {
+        std::uint64_t value;
+        const int count = leadingDigits(window(s, i), value);
+        acc = acc * kScale[count] + value;
+        digits += count;
+        i += static_cast<std::size_t>(count);
+        if (count < 4)
+            break;
+    }
+}
+
+}  // namespace numtext::detail

@@ -56,4 +56,23 @@ inline void readDigits(std::u16string_view s, std::size_t &i, std::uint64_t &acc
     }
 }
 
+// The start both readers share: an optional sign, then digits, in a text
+// of at least four units (false for a shorter one, with nothing read).
+struct SignedDigits {
+    bool negative = false;
+    std::size_t next = 0;  // the first unit after the digits
+    std::uint64_t value = 0;
+    int digits = 0;
+};
+
+inline bool readSignedDigits(std::u16string_view s, SignedDigits &r)
+{
+    if (s.size() < 4)
+        return false;
+    r.negative = s[0] == u'-';
+    r.next = r.negative || s[0] == u'+';
+    readDigits(s, r.next, r.value, r.digits);
+    return true;
+}
+
 }  // namespace numtext::detail

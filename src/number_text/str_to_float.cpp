@@ -26,13 +26,13 @@ constexpr int kExponentStop = 500;
 // general reader.
 inline bool parseCommonShape(std::u16string_view s, char16_t separator, Extended &out)
 {
-    if (s.size() < 4)
+    detail::SignedDigits r;
+    if (!detail::readSignedDigits(s, r))
         return false;
-    const bool negative = s[0] == u'-';
-    std::size_t i = negative || s[0] == u'+';
-    std::uint64_t acc = 0;
-    int digits = 0;
-    detail::readDigits(s, i, acc, digits);
+    std::size_t i = r.next;
+    std::uint64_t acc = r.value;
+    int digits = r.digits;
+    const bool negative = r.negative;
     const int integerDigits = digits;
     if (i < s.size() && s[i] == separator) {
         ++i;

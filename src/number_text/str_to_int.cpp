@@ -23,17 +23,12 @@ inline int hexValue(char16_t c)
 // to the general loop, which also gives the refusals.
 inline bool parseCommonShape(std::u16string_view s, std::int32_t &out)
 {
-    if (s.size() < 4)
+    detail::SignedDigits r;
+    if (!detail::readSignedDigits(s, r) || r.next != s.size() || r.digits > 19 ||
+        r.value > (r.negative ? 0x80000000u : 0x7FFFFFFFu))
         return false;
-    const bool negative = s[0] == u'-';
-    std::size_t i = negative || s[0] == u'+';
-    std::uint64_t magnitude = 0;
-    int digits = 0;
-    detail::readDigits(s, i, magnitude, digits);
-    if (i != s.size() || digits > 19 || magnitude > (negative ? 0x80000000u : 0x7FFFFFFFu))
-        return false;
-    out = static_cast<std::int32_t>(negative ? 0u - static_cast<std::uint32_t>(magnitude)
-                                             : static_cast<std::uint32_t>(magnitude));
+    const auto magnitude = static_cast<std::uint32_t>(r.value);
+    out = static_cast<std::int32_t>(r.negative ? 0u - magnitude : magnitude);
     return true;
 }
 

@@ -1,14 +1,18 @@
 #pragma once
 // Decimal digits read four UTF-16 code units at a time: one step finds how
 // many of the four are digits and folds those into the value, with no
-// branch per character. The readers use it for the common shape of a
-// number and fall back to their general loops for everything else.
+// branch per character. The readers take the common shape of a number this
+// way, inline at the caller, and fall back to their general loops (out of
+// line) for everything else.
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#include "extended.h"
+#include "pow10_tables.h"
 
 namespace numtext::detail {
 
@@ -72,6 +76,48 @@ inline bool readSignedDigits(std::u16string_view s, SignedDigits &r)
     r.negative = s[0] == u'-';
     r.next = r.negative || s[0] == u'+';
     readDigits(s, r.next, r.value, r.digits);
+    return true;
+}
+
+// The common shape of a number, [sign] digits [separator digits], with at
+// most 19 digits and at least four units in all, read a block at a time. On
+// true, out is exactly what the general reader gives: the digits fit one
+// integer, scaled by a single division. False sends the text to the
+// general reader.
+inline bool parseFloatCommonShape(std::u16string_view s, char16_t separator, Extended &out)
+{
+    SignedDigits r;
+    if (!readSignedDigits(s, r))
+        return false;
+    std::size_t i = r.next;
+    std::uint64_t acc = r.value;
+    int digits = r.digits;
+    const bool negative = r.negative;
+    const int integerDigits = digits;
+    if (i < s.size() && s[i] == separator) {
+        ++i;
+        readDigits(s, i, acc, digits);
+    }
+    if (i != s.size() || digits == 0 || digits > 19)
+        return false;
+    Extended value = static_cast<Extended>(acc);
+    if (const int fractionDigits = digits - integerDigits)
+        value = value / kPow10[fractionDigits];
+    out = negative ? -value : value;
+    return true;
+}
+
+// [sign] decimal digits, at most 19 and at least four units in all, read a
+// block at a time; the result is the general loop's. False sends the text
+// to the general loop, which also gives the refusals.
+inline bool parseIntCommonShape(std::u16string_view s, std::int32_t &out)
+{
+    SignedDigits r;
+    if (!readSignedDigits(s, r) || r.next != s.size() || r.digits > 19 ||
+        r.value > (r.negative ? 0x80000000u : 0x7FFFFFFFu))
+        return false;
+    const auto magnitude = static_cast<std::uint32_t>(r.value);
+    out = static_cast<std::int32_t>(r.negative ? 0u - magnitude : magnitude);
     return true;
 }
 

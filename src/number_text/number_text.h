@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "digit_blocks.h"
 #include "errors.h"
 #include "extended.h"
 
@@ -50,8 +51,8 @@ extern TFormatSettings FormatSettings;
 // Errors: EConvertError "'<text>' is not a valid floating point value".
 // Ex: StrToFloat(u"  -12.5e1 ") == -125; StrToFloat(u"1E") == 1.
 // Ex: StrToFloat(u"1,5") raises (with '.'); with ',' as separator it is 1.5.
-Extended StrToFloat(std::u16string_view text);
-Extended StrToFloat(std::u16string_view text, const TFormatSettings &settings);
+inline Extended StrToFloat(std::u16string_view text, const TFormatSettings &settings);
+inline Extended StrToFloat(std::u16string_view text);
 // The same without raising: false where StrToFloat would raise, and then
 // value is left as it was.
 bool TryStrToFloat(std::u16string_view text, Extended &value, const TFormatSettings &settings);
@@ -68,7 +69,7 @@ bool TryStrToFloat(std::u16string_view text, Extended &value, const TFormatSetti
 // Errors: EConvertError "'<text>' is not a valid integer value".
 // Ex: StrToInt(u"$FFFFFFFF") == -1; StrToInt(u" -0x10") == -16.
 // Ex: StrToInt(u"12 ") and StrToInt(u"2147483648") raise.
-std::int32_t StrToInt(std::u16string_view text);
+inline std::int32_t StrToInt(std::u16string_view text);
 // The same without raising: false, value untouched, where StrToInt raises.
 bool TryStrToInt(std::u16string_view text, std::int32_t &value);
 
@@ -117,6 +118,31 @@ inline bool TextEquals(std::u16string_view a, std::u16string_view b) noexcept
         return true;
     }
     return std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
+// ---------------------------------------------------------------------------
+// The readers' common case inline; the rest, and the errors, out of line.
+namespace detail {
+Extended strToFloatGeneral(std::u16string_view text, const TFormatSettings &settings);
+std::int32_t strToIntGeneral(std::u16string_view text);
+}  // namespace detail
+
+inline Extended StrToFloat(std::u16string_view text, const TFormatSettings &settings)
+{
+    Extended value;
+    if (detail::parseFloatCommonShape(text, settings.DecimalSeparator, value))
+        return value;
+    return detail::strToFloatGeneral(text, settings);
+}
+
+inline Extended StrToFloat(std::u16string_view text) { return StrToFloat(text, FormatSettings); }
+
+inline std::int32_t StrToInt(std::u16string_view text)
+{
+    std::int32_t value;
+    if (detail::parseIntCommonShape(text, value))
+        return value;
+    return detail::strToIntGeneral(text);
 }
 
 }  // namespace numtext

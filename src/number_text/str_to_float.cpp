@@ -1,7 +1,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "number_text/digit_blocks.h"
 #include "number_text/number_text.h"
 #include "number_text/pow10_tables.h"
 
@@ -19,38 +18,8 @@ constexpr std::uint64_t kExactLimit = (std::numeric_limits<std::uint64_t>::max()
 // Exponent digits stop counting once their value reaches this.
 constexpr int kExponentStop = 500;
 
-// The common shape of a number, [sign] digits [separator digits], with at
-// most 19 digits and at least four units in all, read a block at a time. On
-// true, out is exactly what the general reader gives: the digits fit one
-// integer, scaled by a single division. False sends the text to the
-// general reader.
-inline bool parseCommonShape(std::u16string_view s, char16_t separator, Extended &out)
-{
-    detail::SignedDigits r;
-    if (!detail::readSignedDigits(s, r))
-        return false;
-    std::size_t i = r.next;
-    std::uint64_t acc = r.value;
-    int digits = r.digits;
-    const bool negative = r.negative;
-    const int integerDigits = digits;
-    if (i < s.size() && s[i] == separator) {
-        ++i;
-        detail::readDigits(s, i, acc, digits);
-    }
-    if (i != s.size() || digits == 0 || digits > 19)
-        return false;
-    Extended value = static_cast<Extended>(acc);
-    if (const int fractionDigits = digits - integerDigits)
-        value = value / detail::kPow10[fractionDigits];
-    out = negative ? -value : value;
-    return true;
-}
-
 bool parseFloat(std::u16string_view s, char16_t separator, Extended &out)
 {
-    if (parseCommonShape(s, separator, out))
-        return true;
 
     const std::size_t n = s.size();
     std::size_t i = 0;
@@ -150,10 +119,11 @@ bool parseFloat(std::u16string_view s, char16_t separator, Extended &out)
 
 bool TryStrToFloat(std::u16string_view text, Extended &value, const TFormatSettings &settings)
 {
-    return parseFloat(text, settings.DecimalSeparator, value);
+    return detail::parseFloatCommonShape(text, settings.DecimalSeparator, value) ||
+           parseFloat(text, settings.DecimalSeparator, value);
 }
 
-Extended StrToFloat(std::u16string_view text, const TFormatSettings &settings)
+Extended detail::strToFloatGeneral(std::u16string_view text, const TFormatSettings &settings)
 {
     Extended value;
     if (!parseFloat(text, settings.DecimalSeparator, value)) [[unlikely]] {
@@ -166,7 +136,5 @@ Extended StrToFloat(std::u16string_view text, const TFormatSettings &settings)
     }
     return value;
 }
-
-Extended StrToFloat(std::u16string_view text) { return StrToFloat(text, FormatSettings); }
 
 }  // namespace numtext

@@ -1,6 +1,5 @@
 #include <cstdint>
 
-#include "number_text/digit_blocks.h"
 #include "number_text/number_text.h"
 
 namespace numtext {
@@ -18,24 +17,8 @@ inline int hexValue(char16_t c)
     return -1;
 }
 
-// [sign] decimal digits, at most 19 and at least four units in all, read a
-// block at a time; the result is the general loop's. False sends the text
-// to the general loop, which also gives the refusals.
-inline bool parseCommonShape(std::u16string_view s, std::int32_t &out)
-{
-    detail::SignedDigits r;
-    if (!detail::readSignedDigits(s, r) || r.next != s.size() || r.digits > 19 ||
-        r.value > (r.negative ? 0x80000000u : 0x7FFFFFFFu))
-        return false;
-    const auto magnitude = static_cast<std::uint32_t>(r.value);
-    out = static_cast<std::int32_t>(r.negative ? 0u - magnitude : magnitude);
-    return true;
-}
-
 bool parseInt(std::u16string_view s, std::int32_t &out)
 {
-    if (parseCommonShape(s, out))
-        return true;
     const std::size_t n = s.size();
     std::size_t i = 0;
     while (i < n && s[i] == u' ')
@@ -90,9 +73,12 @@ bool parseInt(std::u16string_view s, std::int32_t &out)
 
 }  // namespace
 
-bool TryStrToInt(std::u16string_view text, std::int32_t &value) { return parseInt(text, value); }
+bool TryStrToInt(std::u16string_view text, std::int32_t &value)
+{
+    return detail::parseIntCommonShape(text, value) || parseInt(text, value);
+}
 
-std::int32_t StrToInt(std::u16string_view text)
+std::int32_t detail::strToIntGeneral(std::u16string_view text)
 {
     std::int32_t value;
     if (!parseInt(text, value)) [[unlikely]] {

@@ -69,18 +69,30 @@ BigUint pow5(unsigned q, std::uint64_t times)
 }
 
 // |v| = m * 2^e. The caller picks q so that the result lies below 10^19.
-Scaled scaleByPow10(std::uint64_t m, int e, int q)
+// Values from about 10^-11 to 10^45 take the first branch, kept inline;
+// the rest is out of line.
+[[gnu::noinline]] Scaled scaleByPow10Far(std::uint64_t m, int e, int q);
+
+inline Scaled scaleByPow10(std::uint64_t m, int e, int q)
 {
     // v * 10^q = m * 5^q * 2^(e + q).
     const int s = e + q;
-    if (q >= 0 && q <= kMaxPow5) [[likely]] {
-        const U128 a = static_cast<U128>(m) * kPow5[q];
-        if (s >= 0)
-            return {static_cast<std::uint64_t>(a << s), false, false};
+    if (q >= 0 && q <= kMaxPow5 && s < 0) [[likely]] {
         // The result is at least 10^17, so a holds more than -s bits.
+        const U128 a = static_cast<U128>(m) * kPow5[q];
         const unsigned sh = static_cast<unsigned>(-s);
         const U128 cut = a << (128 - sh);  // the bits shifted out, at the top
         return {static_cast<std::uint64_t>(a >> sh), static_cast<bool>(cut >> 127), (cut << 1) != 0};
+    }
+    return scaleByPow10Far(m, e, q);
+}
+
+Scaled scaleByPow10Far(std::uint64_t m, int e, int q)
+{
+    const int s = e + q;
+    if (q >= 0 && q <= kMaxPow5) {
+        const U128 a = static_cast<U128>(m) * kPow5[q];
+        return {static_cast<std::uint64_t>(a << s), false, false};  // s >= 0 here
     }
     if (q < 0 && -q <= kMaxPow5) {
         // m * 2^s / 5^-q; both sides fit in 128 bits since the quotient is

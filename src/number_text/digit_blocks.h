@@ -18,12 +18,22 @@ namespace numtext::detail {
 
 constexpr std::uint64_t kLanes = 0x0001000100010001;  // one in each 16-bit lane
 
-// Four code units from position i on; lanes past the end read as zero. Needs
-// at least four units in the text, and i < size: the window is slid back to
-// stay inside instead of reading past the end.
+// Four code units from position i < size on; lanes past the end read as
+// zero. In a text of four units or more the window is slid back to stay
+// inside instead of reading past the end; a shorter one is taken unit by
+// unit.
 inline std::uint64_t window(std::u16string_view s, std::size_t i)
 {
-    const std::size_t start = std::min(i, s.size() - 4);
+    const std::size_t n = s.size();
+    if (n < 4) {
+        std::uint64_t v = s[i];
+        if (i + 1 < n)
+            v |= std::uint64_t{s[i + 1]} << 16;
+        if (i + 2 < n)
+            v |= std::uint64_t{s[i + 2]} << 32;
+        return v;
+    }
+    const std::size_t start = std::min(i, n - 4);
     std::uint64_t v;
     std::memcpy(&v, s.data() + start, sizeof v);
     return v >> (16 * (i - start));
@@ -43,8 +53,8 @@ inline int leadingDigits(std::uint64_t units, std::uint64_t &value)
     return count;
 }
 
-// Reads digits from position i on of a text of at least four units; they
-// are added to acc and counted in digits, and i is left on the first unit
+// Reads digits from position i on; they are added to acc and counted in
+// digits, and i is left on the first unit
 // that is not one. acc wraps past 19 digits: callers take no more.
 inline void readDigits(std::u16string_view s, std::size_t &i, std::uint64_t &acc, int &digits)
 {
@@ -60,8 +70,8 @@ inline void readDigits(std::u16string_view s, std::size_t &i, std::uint64_t &acc
     }
 }
 
-// The start both readers share: an optional sign, then digits, in a text
-// of at least four units (false for a shorter one, with nothing read).
+// The start both readers share: an optional sign, then digits (false for
+// an empty text, with nothing read).
 struct SignedDigits {
     bool negative = false;
     std::size_t next = 0;  // the first unit after the digits
@@ -71,7 +81,7 @@ struct SignedDigits {
 
 inline bool readSignedDigits(std::u16string_view s, SignedDigits &r)
 {
-    if (s.size() < 4)
+    if (s.empty())
         return false;
     r.negative = s[0] == u'-';
     r.next = r.negative || s[0] == u'+';
@@ -80,10 +90,9 @@ inline bool readSignedDigits(std::u16string_view s, SignedDigits &r)
 }
 
 // The common shape of a number, [sign] digits [separator digits], with at
-// most 19 digits and at least four units in all, read a block at a time. On
-// true, out is exactly what the general reader gives: the digits fit one
-// integer, scaled by a single division. False sends the text to the
-// general reader.
+// most 19 digits, read a block at a time. On true, out is exactly what the
+// general reader gives: the digits fit one integer, scaled by a single
+// division. False sends the text to the general reader.
 inline bool parseFloatCommonShape(std::u16string_view s, char16_t separator, Extended &out)
 {
     SignedDigits r;
@@ -107,13 +116,13 @@ inline bool parseFloatCommonShape(std::u16string_view s, char16_t separator, Ext
     return true;
 }
 
-// [sign] decimal digits, at most 19 and at least four units in all, read a
-// block at a time; the result is the general loop's. False sends the text
-// to the general loop, which also gives the refusals.
+// [sign] decimal digits, at most 19, read a block at a time; the result is
+// the general loop's. False sends the text to the general loop, which also
+// gives the refusals.
 inline bool parseIntCommonShape(std::u16string_view s, std::int32_t &out)
 {
     SignedDigits r;
-    if (!readSignedDigits(s, r) || r.next != s.size() || r.digits > 19 ||
+    if (!readSignedDigits(s, r) || r.next != s.size() || r.digits == 0 || r.digits > 19 ||
         r.value > (r.negative ? 0x80000000u : 0x7FFFFFFFu))
         return false;
     const auto magnitude = static_cast<std::uint32_t>(r.value);

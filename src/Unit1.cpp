@@ -43,9 +43,12 @@ void Write(QLineEdit *edit, Extended value)
 }
 
 // A caption label grows to the right from its left edge, on one line.
-void SetCaption(QLabel *label, const QString &caption)
+// A caption equal to the one shown is left as it is (the label would ignore
+// it anyway), so that a repeated calculation allocates nothing.
+void SetCaption(QLabel *label, QStringView caption)
 {
-    label->setText(caption);
+    if (label->text() != caption)
+        label->setText(caption.toString());
     label->adjustSize();
 }
 
@@ -284,7 +287,8 @@ void cal()
     // Stage 12: total combat power.
     const Extended q1 = Convert(f.Edit16);
     const Extended q2 = Convert(f.Edit17);
-    SetCaption(f.Label43, ToView(FormatFloat(Add(q1, q2), FormatSettings)).toString());
+    const FloatText total = FormatFloat(Add(q1, q2), FormatSettings);
+    SetCaption(f.Label43, ToView(total));
 }
 
 void calfriends()

@@ -51,7 +51,7 @@ void BM_calFloor(benchmark::State &state)
                                 f.ComboBox21, f.ComboBox22, f.ComboBox23};
     for (auto _ : state) {
         qsizetype sink = 0;
-        for (QLineEdit *e : {f.Edit7, f.Edit6, f.Edit4, f.Edit5, f.Edit4, f.Edit5, f.Edit6, f.Edit7, f.Edit2})
+        for (QLineEdit *e : {f.Edit7, f.Edit6, f.Edit4, f.Edit5, f.Edit4, f.Edit5, f.Edit6, f.Edit7, f.Edit2, f.Edit10})
             sink += e->text().size();
         for (QComboBox *box : boxes)
             sink += box->currentText().size();

@@ -1,7 +1,8 @@
 // How much the calculations cost beyond touching the controls they must
 // touch. Each calculation is timed beside its floor: the same texts read and
 // the same outputs written, with no conversion and no arithmetic. Medians of
-// repeated runs; the ratios are printed at the end (targets: at most 1.5x).
+// repeated runs, taken in a shuffled order; the ratios are printed at the
+// end (targets: at most 1.5x).
 
 #include "Unit1.h"
 #include "platform/Application.h"
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 
 #include <map>
+#include <vector>
 #include <string>
 
 namespace {
@@ -120,7 +122,14 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
     fillBonds();
 
-    benchmark::Initialize(&argc, argv);
+    // Repetitions of the four benchmarks run in a shuffled order, so that a
+    // slow spell of the machine falls on a calculation and its floor alike
+    // instead of on one of them; a flag on the command line still wins.
+    std::vector<char *> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -59,7 +59,8 @@ void Write(QLineEdit *edit, Extended value)
     edit->setText(view.toString());
 }
 
-// A caption equal to the one shown is left as it is (the label would ignore
+// A caption label grows to the right from its left edge, on one line. A
+// caption equal to the one shown is left as it is (the label would ignore
 // it anyway), so that a repeated calculation allocates nothing.
 void SetCaption(QLabel *label, QStringView caption)
 {

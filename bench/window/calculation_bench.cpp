@@ -12,8 +12,8 @@
 #include <QLineEdit>
 
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace {
 

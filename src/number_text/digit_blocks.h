@@ -54,8 +54,8 @@ inline int leadingDigits(std::uint64_t units, std::uint64_t &value)
 }
 
 // Reads digits from position i on; they are added to acc and counted in
-// digits, and i is left on the first unit
-// that is not one. acc wraps past 19 digits: callers take no more.
+// digits, and i is left on the first unit that is not one. acc wraps past
+// 19 digits: callers take no more.
 inline void readDigits(std::u16string_view s, std::size_t &i, std::uint64_t &acc, int &digits)
 {
     static constexpr std::uint64_t kScale[5] = {1, 10, 100, 1000, 10000};
@@ -98,21 +98,17 @@ inline bool parseFloatCommonShape(std::u16string_view s, char16_t separator, Ext
     SignedDigits r;
     if (!readSignedDigits(s, r))
         return false;
-    std::size_t i = r.next;
-    std::uint64_t acc = r.value;
-    int digits = r.digits;
-    const bool negative = r.negative;
-    const int integerDigits = digits;
-    if (i < s.size() && s[i] == separator) {
-        ++i;
-        readDigits(s, i, acc, digits);
+    const int integerDigits = r.digits;
+    if (r.next < s.size() && s[r.next] == separator) {
+        ++r.next;
+        readDigits(s, r.next, r.value, r.digits);
     }
-    if (i != s.size() || digits == 0 || digits > 19)
+    if (r.next != s.size() || r.digits == 0 || r.digits > 19)
         return false;
-    Extended value = static_cast<Extended>(acc);
-    if (const int fractionDigits = digits - integerDigits)
+    Extended value = static_cast<Extended>(r.value);
+    if (const int fractionDigits = r.digits - integerDigits)
         value = value / kPow10[fractionDigits];
-    out = negative ? -value : value;
+    out = r.negative ? -value : value;
     return true;
 }
 

@@ -154,6 +154,10 @@ inline U128 eightDigits(std::uint32_t n)
 
 inline void store(char16_t *at, U128 units) { std::memcpy(at, &units, sizeof units); }
 
+// The furthest store starts at unit 16 (a sign, 14 integer digits and the
+// separator) and writes 16 units.
+static_assert(std::size(FloatText{}.text) >= 32, "FormatFloat's block stores need 32 units");
+
 enum class Kind { Zero, Finite, Infinite, NotANumber };
 
 // Reads the encoding itself, so that every bit pattern has a defined text:

@@ -91,7 +91,9 @@ std::u16string FloatToStr(Extended value);
 std::u16string FloatToStr(Extended value, const TFormatSettings &settings);
 
 // The same text in a buffer of its own, for callers that compare or copy it
-// without a heap allocation (the longest text is 25 characters).
+// without a heap allocation. The longest text is 25 characters; the buffer
+// is larger because the conversion writes whole blocks of 8 and 16 units
+// past the text's end.
 struct FloatText {
     char16_t text[32];
     std::uint8_t length = 0;

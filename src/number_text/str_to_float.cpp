@@ -20,7 +20,6 @@ constexpr int kExponentStop = 500;
 
 bool parseFloat(std::u16string_view s, char16_t separator, Extended &out)
 {
-
     const std::size_t n = s.size();
     std::size_t i = 0;
     while (i < n && s[i] == u' ')

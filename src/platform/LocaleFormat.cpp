@@ -2,7 +2,6 @@
 
 #include "number_text/number_text.h"
 
-
 char16_t DecimalSeparatorOf(const QLocale &locale)
 {
     const QString symbol = locale.decimalPoint();

@@ -32,41 +32,9 @@ QStringView ToView(const FloatText &text)
     return QStringView(text.text, qsizetype(text.length));
 }
 
-// Sets an output's text; always, as that also resets the cursor and the
-// undo history. The text last written to each output is kept and handed to
-// the control again while it still matches, so that a repeated calculation
-// allocates nothing and reads nothing back. Only the text is compared: a
-// slot whose control is gone (its address reused) is still right.
 void Write(QLineEdit *edit, Extended value)
 {
-    struct Written {
-        const QLineEdit *edit = nullptr;
-        QString text;
-    };
-    static std::array<Written, 8> written;  // more than the form's outputs
-    const FloatText text = FormatFloat(value, FormatSettings);
-    const QStringView view = ToView(text);
-    for (Written &w : written) {
-        if (w.edit && w.edit != edit)
-            continue;
-        if (!w.edit || w.text != view) {
-            w.edit = edit;
-            w.text = view.toString();
-        }
-        edit->setText(w.text);
-        return;
-    }
-    edit->setText(view.toString());
-}
-
-// A caption label grows to the right from its left edge, on one line. A
-// caption equal to the one shown is left as it is (the label would ignore
-// it anyway), so that a repeated calculation allocates nothing.
-void SetCaption(QLabel *label, QStringView caption)
-{
-    if (label->text() != caption)
-        label->setText(caption.toString());
-    label->adjustSize();
+    SetOutputText(edit, ToView(FormatFloat(value, FormatSettings)).toString());
 }
 
 // Extended constants: the extended values nearest to the decimals, not the
@@ -305,7 +273,7 @@ void cal()
     const Extended q1 = Convert(f.Edit16);
     const Extended q2 = Convert(f.Edit17);
     const FloatText total = FormatFloat(Add(q1, q2), FormatSettings);
-    SetCaption(f.Label43, ToView(total));
+    SetCaption(f.Label43, ToView(total).toString());
 }
 
 void calfriends()

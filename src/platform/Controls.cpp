@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -25,6 +27,17 @@ protected:
     }
 };
 }  // namespace
+
+void SetOutputText(QLineEdit *box, const QString &text)
+{
+    box->setText(text);
+}
+
+void SetCaption(QLabel *label, const QString &caption)
+{
+    label->setText(caption);
+    label->adjustSize();
+}
 
 void ClickOnEnter(QPushButton *button)
 {

@@ -4,8 +4,18 @@
 
 #include <QObject>
 
+class QLabel;
+class QLineEdit;
 class QPushButton;
+class QString;
 class QTabWidget;
+
+// Shows a calculation's result in an output box.
+void SetOutputText(QLineEdit *box, const QString &text);
+
+// Sets a caption label's text; the label grows to the right from its left
+// edge, on one line.
+void SetCaption(QLabel *label, const QString &caption);
 
 // A focused push button clicks on Enter and Return as well as on Space
 // (QPushButton takes Enter only inside dialogs).

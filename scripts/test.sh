@@ -10,11 +10,11 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 
 build="$root/build/test"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCPC_BUILD_TESTS=ON -DCPC_BUILD_BENCH=ON -DCPC_FUZZ_SECONDS="${CPC_FUZZ_SECONDS:-60}" \
+  -DCPC_BUILD_TESTS=ON -DCPC_BUILD_BENCH=ON -DCPC_WERROR=ON -DCPC_FUZZ_SECONDS="${CPC_FUZZ_SECONDS:-60}" \
   -DCPC_FUZZ_BUILD_DIR="$root/build/fuzz" -DCPC_ASAN_BUILD_DIR="$root/build/asan" >/dev/null
 # The libFuzzer targets need clang and a build of their own.
 cmake -S "$root" -B "$root/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DCPC_BUILD_FUZZ=ON >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++ -DCPC_BUILD_FUZZ=ON -DCPC_WERROR=ON >/dev/null
 cmake --build "$root/build/fuzz" -j"$jobs"
 # The random-use test runs a second time under ASan, UBSan and LeakSanitizer.
 cmake --preset asan -S "$root" >/dev/null

@@ -50,8 +50,6 @@ int main(int argc, char *argv[])
     // Lets Wayland compositors match the window to its desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.combatpower.Calculator"));
 
-    Application->Initialize();
-    Application->MainFormOnTaskBar = true;
     Application->CreateForm(Form1);
     new IconAfterFirstFrame(Form1);
     return Application->Run();

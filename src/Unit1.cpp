@@ -3,6 +3,8 @@
 #include "number_text/number_text.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "rules/friend_circle.h"
+#include "rules/personal_power.h"
 
 #include <QApplication>
 #include <QCompleter>
@@ -11,74 +13,19 @@
 
 #include <array>
 #include <limits>
-#include <string_view>
-
-using namespace numtext;
+#include <vector>
 
 TForm1 *Form1 = nullptr;
 
 namespace {
 
-std::u16string_view View(const QString &text)
-{
-    return {reinterpret_cast<const char16_t *>(text.constData()), std::size_t(text.size())};
-}
+std::u16string Text(const QLineEdit *edit) { return edit->text().toStdU16String(); }
+std::u16string Text(const QComboBox *box) { return box->currentText().toStdU16String(); }
+QString ToQString(const std::u16string &text) { return QString::fromStdU16String(text); }
 
-Extended Convert(const QLineEdit *edit) { return StrToFloat(View(edit->text())); }
-Extended Convert(const QComboBox *box) { return StrToFloat(View(box->currentText())); }
-
-QStringView ToView(const FloatText &text)
-{
-    return QStringView(text.text, qsizetype(text.length));
-}
-
-void Write(QLineEdit *edit, Extended value)
-{
-    SetOutputText(edit, ToView(FormatFloat(value, FormatSettings)).toString());
-}
-
-// Extended constants: the extended values nearest to the decimals, not the
-// nearest doubles.
-constexpr Extended k0_1 = 0.1L;
-constexpr Extended k0_7 = 0.7L;
-constexpr Extended k0_0005 = 0.0005L;
-constexpr Extended k0_2 = 0.2L;
-
-// Skill weights of levels 6 to 20; the first five share 0.2, applied once to
-// their sum.
-constexpr std::array<Extended, 15> kSkillWeights = {
-    1.0L, 0.6L, 0.9L, 0.4L, 0.8L,  // 6 - 10
-    1.0L, 1.0L, 1.0L, 0.9L, 0.7L,  // 11 - 15
-    0.7L, 1.0L, 1.0L, 0.8L, 1.0L,  // 16 - 20
-};
-
-struct Grade {
-    std::u16string_view text;
-    double points;
-};
-constexpr std::array<Grade, 4> kGrades = {{{u"S", 10}, {u"A", 8}, {u"B", 5}, {u"C", 2}}};
-
-double GradePoints(const QComboBox *box)
-{
-    const std::u16string_view text = View(box->currentText());
-    for (const Grade &grade : kGrades)
-        if (TextEquals(text, grade.text))
-            return grade.points;
-    return 0;
-}
-
-struct BondLevel {
-    std::u16string_view text;
-    Extended factor;
-};
-constexpr std::array<BondLevel, 6> kBondLevels = {{
-    {u"仇敌", -0.005L},
-    {u"认识", 0.002L},
-    {u"信赖", 0.003L},
-    {u"亲密", 0.004L},
-    {u"结拜", 0.005L},
-    {u"夫妻", 0.006L},
-}};
+// An error the rules reported, raised into the handler's guard and so into
+// the error box.
+[[noreturn]] void Raise(const std::u16string &message) { throw numtext::Exception(message); }
 
 constexpr int kBondName = 0, kPower = 1, kLevel = 2, kValue = 3;
 
@@ -114,8 +61,8 @@ TForm1::TForm1(QWidget *parent)
     cxGrid1TableView1Column2 = cxGrid1TableView1->CreateColumn(
         QStringLiteral("cxGrid1TableView1Column2"), QStringLiteral("对方个人战斗力"), 98, GridColumn::Text);
     QStringList levels;
-    for (const BondLevel &level : kBondLevels)
-        levels << QString::fromUtf16(level.text.data(), qsizetype(level.text.size()));
+    for (const std::u16string_view level : rules::BondLevelTexts())
+        levels << QString::fromUtf16(level.data(), qsizetype(level.size()));
     cxGrid1TableView1Column3 = cxGrid1TableView1->CreateColumn(
         QStringLiteral("cxGrid1TableView1Column3"), QStringLiteral("羁绊等级"), 68, GridColumn::FixedList, levels);
     cxGrid1TableView1Column4 = cxGrid1TableView1->CreateColumn(
@@ -180,7 +127,7 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::FormShow()
 {
     const QString empty = QStringLiteral("");
-    GridDataController *controller = Form1->cxGrid1TableView1->DataController();
+    GridDataController *controller = cxGrid1TableView1->DataController();
     controller->SetRecordCount(100);
     for (int i = 0; i < 100; ++i) {
         controller->SetValue(i, kBondName, empty);
@@ -196,114 +143,61 @@ void TForm1::PageControl1Change() { calfriends(); }
 
 void TForm1::Button2Click() { cal(); }
 
+// Gathers the page's texts and the value column, and shows what the rules
+// give back: the results reached, in order, then the error that stopped them.
 void cal()
 {
     TForm1 &f = *Form1;
-
-    // Stage 1: the largest attribute. On equality the second operand wins.
-    const Extended a7 = Convert(f.Edit7);
-    const Extended a6 = Convert(f.Edit6);
-    const Extended a4 = Convert(f.Edit4);
-    const Extended a5 = Convert(f.Edit5);
-    const Extended m1 = a4 > a5 ? a4 : a5;
-    const Extended m2 = a6 > m1 ? a6 : m1;
-    const Extended m3 = a7 > m2 ? a7 : m2;
-    const double maxtemp = ToDouble(m3);
-
-    // Stage 2: attribute score, 0.7 of the largest plus 0.1 of the others.
-    const Extended b4 = Convert(f.Edit4);
-    const Extended b5 = Convert(f.Edit5);
-    const Extended b6 = Convert(f.Edit6);
-    const Extended b7 = Convert(f.Edit7);
-    const Extended s = Add(Add(Add(b4, b5), b6), b7);
-    Write(f.Edit8, Add(Mul(Sub(s, maxtemp), k0_1), Mul(k0_7, maxtemp)));
-
-    // Stage 3.
-    f.Edit11->setText(f.Edit8->text());
-
-    // Stage 4: merit score.
-    Write(f.Edit12, Mul(Convert(f.Edit2), k0_0005));
-
-    // Stage 5: skill score.
-    const std::array<QComboBox *, 20> skills = {
+    rules::PersonalInputs in;
+    in.merit = Text(f.Edit2);
+    in.attributes = {Text(f.Edit4), Text(f.Edit5), Text(f.Edit6), Text(f.Edit7)};
+    const std::array<const QComboBox *, 20> skills = {
         f.ComboBox1,  f.ComboBox2,  f.ComboBox3,  f.ComboBox4,  f.ComboBox5,
         f.ComboBox6,  f.ComboBox7,  f.ComboBox8,  f.ComboBox9,  f.ComboBox10,
         f.ComboBox11, f.ComboBox12, f.ComboBox13, f.ComboBox14, f.ComboBox15,
         f.ComboBox16, f.ComboBox17, f.ComboBox18, f.ComboBox19, f.ComboBox20,
     };
-    std::array<Extended, 20> k{};
     for (std::size_t n = 0; n < skills.size(); ++n)
-        k[n] = Convert(skills[n]);
-    Extended t = Mul(Add(Add(Add(Add(k[0], k[1]), k[2]), k[3]), k[4]), k0_2);
-    for (std::size_t n = 5; n < 20; ++n) {
-        const Extended w = kSkillWeights[n - 5];
-        t = Add(t, w == 1.0L ? k[n] : Mul(k[n], w));
+        in.skillLevels[n] = Text(skills[n]);
+    in.commandValue = Text(f.Edit10);
+    in.grades = {Text(f.ComboBox21), Text(f.ComboBox22), Text(f.ComboBox23)};
+    const GridDataController *controller = f.cxGrid1TableView1->DataController();
+    for (int i = 0; i < controller->RecordCount(); ++i)
+        in.friendValues.push_back(controller->GetValue(i, kValue).toStdU16String());
+
+    const rules::PersonalResult result = rules::CalculatePersonal(in, numtext::FormatSettings);
+
+    const std::array<QLineEdit *, rules::TotalPower> boxes = {
+        f.Edit8, f.Edit11, f.Edit12, f.Edit13, f.Edit14, f.Edit15, f.Edit16, f.Edit17,
+    };
+    for (std::size_t n = 0; n < result.texts.size(); ++n) {
+        if (n == rules::TotalPower)
+            SetCaption(f.Label43, ToQString(result.texts[n]));
+        else
+            SetOutputText(boxes[n], ToQString(result.texts[n]));
     }
-    Write(f.Edit13, t);
-
-    // Stage 6: the command value is shown as typed; converted only in stage 9.
-    f.Edit14->setText(f.Edit10->text());
-
-    // Stages 7 and 8: troop-type aptitude.
-    double bu = 0, qi = 0, gong = 0;
-    bu = GradePoints(f.ComboBox21);
-    qi = GradePoints(f.ComboBox22);
-    gong = GradePoints(f.ComboBox23);
-    Write(f.Edit15, Add(Add(bu, qi), gong));
-
-    // Stage 9: personal total of the sub-scores as displayed.
-    const Extended p1 = Convert(f.Edit11);
-    const Extended p2 = Convert(f.Edit12);
-    const Extended p3 = Convert(f.Edit13);
-    const Extended p4 = Convert(f.Edit14);
-    const Extended p5 = Convert(f.Edit15);
-    Write(f.Edit16, Add(Add(Add(Add(p1, p2), p3), p4), p5));
-
-    // Stages 10 and 11: friend-circle sum over every record the grid holds,
-    // each partial sum rounded to double.
-    double sumtemp = 0;
-    for (int i = 0; i < Form1->cxGrid1TableView1->DataController()->RecordCount(); ++i) {
-        const QString cell = Form1->cxGrid1TableView1->DataController()->GetValue(i, kValue);
-        const Extended x = StrToFloat(View(cell));
-        sumtemp = ToDouble(Add(x, sumtemp));
-    }
-    Write(f.Edit17, sumtemp);
-
-    // Stage 12: total combat power.
-    const Extended q1 = Convert(f.Edit16);
-    const Extended q2 = Convert(f.Edit17);
-    const FloatText total = FormatFloat(Add(q1, q2), FormatSettings);
-    SetCaption(f.Label43, ToView(total).toString());
+    if (result.error)
+        Raise(*result.error);
 }
 
+// Gathers every record's bond name, power and level, and stores the value
+// texts the rules give back, up to the record whose error stopped them.
 void calfriends()
 {
     GridDataController *controller = Form1->cxGrid1TableView1->DataController();
-    for (int i = 0; i < controller->RecordCount(); ++i) {
-        // The tests stop at the first empty cell: a later cell is not read.
-        if (TextEquals(View(controller->GetValue(i, kBondName)), u"")) {
-            controller->SetValue(i, kValue, QStringLiteral("0"));
-            continue;
-        }
-        const QString power = controller->GetValue(i, kPower);
-        if (TextEquals(View(power), u"")) {
-            controller->SetValue(i, kValue, QStringLiteral("0"));
-            continue;
-        }
-        const QString level = controller->GetValue(i, kLevel);
-        if (TextEquals(View(level), u"")) {
-            controller->SetValue(i, kValue, QStringLiteral("0"));
-            continue;
-        }
-        // Nothing else runs while a calculation does, so the cells read above
-        // are still what the grid holds.
-        for (const BondLevel &bond : kBondLevels) {
-            if (TextEquals(View(level), bond.text)) {
-                const Extended value = Mul(Extended(StrToInt(View(power))), bond.factor);
-                controller->SetValue(i, kValue, ToView(FormatFloat(value, FormatSettings)));
-                break;
-            }
-        }
-        // A level that matches none of the six leaves the value cell as it was.
+    std::vector<rules::BondRecord> records(std::size_t(controller->RecordCount()));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const int record = int(i);
+        records[i] = {controller->GetValue(record, kBondName).toStdU16String(),
+                      controller->GetValue(record, kPower).toStdU16String(),
+                      controller->GetValue(record, kLevel).toStdU16String()};
     }
+
+    const rules::FriendCircleResult result = rules::CalculateFriendCircle(records, numtext::FormatSettings);
+
+    for (std::size_t i = 0; i < result.values.size(); ++i)
+        if (const auto &value = result.values[i])
+            controller->SetValue(int(i), kValue, ToQString(*value));
+    if (result.error)
+        Raise(*result.error);
 }

@@ -12,11 +12,13 @@
 //   leaving a calculation ends up in the error box (platform/Application.h)
 //   and the program goes on.
 // - cal and calfriends are free procedures that reach the controls through
-//   the global Form1. They read control and cell texts, convert them with the
-//   number_text library (StrToFloat, StrToInt, FloatToStr under the
-//   process-wide FormatSettings), compute with its checked extended
-//   arithmetic, and write texts back. Totals are built from the texts as
-//   displayed, so later stages convert what earlier stages wrote.
+//   the global Form1. They gather the texts the rules read (inputs, grid
+//   cells), hand them to the rules library (rules/personal_power.h,
+//   rules/friend_circle.h) with the process-wide FormatSettings, write the
+//   texts it returns into the outputs and the value column, and raise the
+//   error it reports, if any, after the outputs it reached. Every number is
+//   converted and computed inside the rules, from texts to texts; the window
+//   holds no rule of its own.
 // - The friend grid (cxGrid1) shows cxGrid1TableView1, whose DataController
 //   is the only store of the friend circle (platform/GridControl.h).
 

@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace numtext {
 
@@ -29,7 +30,10 @@ public:
 // A text that is not a number: "'%s' is not a valid floating point value" /
 // "'%s' is not a valid integer value".
 class EConvertError : public Exception {
+public:
     using Exception::Exception;
+    // The message for a text: "'" + text + "'" + what.
+    EConvertError(std::u16string_view text, std::u16string_view what);
 };
 
 // Floating-point faults of the checked arithmetic (extended.h).

@@ -1,7 +1,7 @@
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -39,12 +39,6 @@ struct Scaled {
 
 inline bool roundsUp(bool half, bool sticky, std::uint64_t floor) { return half && (sticky || (floor & 1)); }
 
-inline int countlZero(U128 v)
-{
-    const auto high = static_cast<std::uint64_t>(v >> 64);
-    return high ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(v));
-}
-
 // times * 5^q. Large powers come from a table of 5^(256k), built on first
 // use, which turns about q/27 passes over a growing number into one product.
 BigUint pow5(unsigned q, std::uint64_t times)
@@ -69,27 +63,17 @@ BigUint pow5(unsigned q, std::uint64_t times)
 }
 
 // |v| = m * 2^e. The caller picks q so that the result lies below 10^19.
-// Values from about 10^-11 to 10^45 take the first branch, kept inline;
-// the rest is out of line.
-[[gnu::noinline]] Scaled scaleByPow10Far(std::uint64_t m, int e, int q);
-
-inline Scaled scaleByPow10(std::uint64_t m, int e, int q)
+Scaled scaleByPow10(std::uint64_t m, int e, int q)
 {
     // v * 10^q = m * 5^q * 2^(e + q).
     const int s = e + q;
-    if (q >= 0 && q <= kMaxPow5 && s < 0) [[likely]] {
+    if (q >= 0 && q <= kMaxPow5 && s < 0) {
         // The result is at least 10^17, so a holds more than -s bits.
         const U128 a = static_cast<U128>(m) * kPow5[q];
         const unsigned sh = static_cast<unsigned>(-s);
         const U128 cut = a << (128 - sh);  // the bits shifted out, at the top
         return {static_cast<std::uint64_t>(a >> sh), static_cast<bool>(cut >> 127), (cut << 1) != 0};
     }
-    return scaleByPow10Far(m, e, q);
-}
-
-Scaled scaleByPow10Far(std::uint64_t m, int e, int q)
-{
-    const int s = e + q;
     if (q >= 0 && q <= kMaxPow5) {
         const U128 a = static_cast<U128>(m) * kPow5[q];
         return {static_cast<std::uint64_t>(a << s), false, false};  // s >= 0 here
@@ -132,31 +116,6 @@ Scaled scaleByPow10Far(std::uint64_t m, int e, int q)
     const int c = a.compare(b);
     return {f, c >= 0, nonzero && c != 0};
 }
-
-// "00" ... "99", each pair as two UTF-16 code units in memory order.
-constexpr auto kDigitPairs = [] {
-    std::array<std::uint32_t, 100> t{};
-    for (std::uint32_t i = 0; i < 100; ++i)
-        t[i] = (u'0' + i / 10) | (u'0' + i % 10) << 16;
-    return t;
-}();
-
-// The eight decimal digits of n < 10^8 as code units, the first digit in
-// the lowest bits: the order they take in memory. Two levels of division by
-// constants, so that the pairs do not wait on each other.
-inline U128 eightDigits(std::uint32_t n)
-{
-    const std::uint32_t high = n / 10000, low = n % 10000;
-    const std::uint64_t first = kDigitPairs[high / 100] | std::uint64_t{kDigitPairs[high % 100]} << 32;
-    const std::uint64_t second = kDigitPairs[low / 100] | std::uint64_t{kDigitPairs[low % 100]} << 32;
-    return first | U128{second} << 64;
-}
-
-inline void store(char16_t *at, U128 units) { std::memcpy(at, &units, sizeof units); }
-
-// The furthest store starts at unit 16 (a sign, 14 integer digits and the
-// separator) and writes 16 units.
-static_assert(std::size(FloatText{}.text) >= 32, "FormatFloat's block stores need 32 units");
 
 enum class Kind { Zero, Finite, Infinite, NotANumber };
 
@@ -227,101 +186,66 @@ Digits toDigits(std::uint64_t m, int e)
 
 }  // namespace
 
-FloatText FormatFloat(Extended value, const TFormatSettings &settings) noexcept
+std::u16string FloatToStr(Extended value, const TFormatSettings &settings)
 {
-    // Every path fills this one object and returns it, so that it is built
-    // in the caller's storage: a copy of the whole buffer on the way out
-    // cost as much as the digits.
-    FloatText out;
-    char16_t *const buf = out.text;
-    int len = 0;
     std::uint64_t m = 0;
     int e = 0;
     bool negative = false;
-    const Kind kind = decode(value, m, e, negative);
-    if (kind != Kind::Finite) {
-        const std::u16string_view text = kind == Kind::Zero       ? u"0"
-                                         : kind == Kind::Infinite ? (negative ? u"-INF" : u"INF")
-                                                                  : u"NAN";
-        text.copy(buf, text.size());
-        out.length = static_cast<std::uint8_t>(text.size());
-        return out;
+    switch (decode(value, m, e, negative)) {
+    case Kind::Zero:
+        return u"0";
+    case Kind::Infinite:
+        return negative ? u"-INF" : u"INF";
+    case Kind::NotANumber:
+        return u"NAN";
+    case Kind::Finite:
+        break;
     }
     const Digits digits = toDigits(m, e);
 
-    // The fifteen digits and a zero are made as two 128-bit values of eight
-    // code units each, the trailing zeros (which are not shown) are counted
-    // on them, and the text is put together from 16-byte stores. Every
-    // branch and loop that depended on the digits, and every pass through
-    // memory, cost more than the digits themselves.
-    static_assert(std::endian::native == std::endian::little);
-    const std::uint64_t n16 = digits.d15 * 10;
-    const U128 first = eightDigits(static_cast<std::uint32_t>(n16 / 100000000));
-    const U128 second = eightDigits(static_cast<std::uint32_t>(n16 % 100000000));
-    constexpr U128 kZeros = U128{0x0030003000300030} << 64 | 0x0030003000300030;
-    // Of the sixteen digits the last is always a zero; the first is not.
-    const U128 secondValues = second ^ kZeros;
-    const int trailingZeros = secondValues ? countlZero(secondValues) / 16 : 8 + countlZero(first ^ kZeros) / 16;
-    const int k = 16 - trailingZeros;  // digits shown
-    // Sixteen code units from digit c on (those past the fifteenth are
-    // never shown), shifted in registers rather than copied through memory.
-    const auto putDigits = [first, second](char16_t *at, int c) {
-        if (c == 0) {
-            store(at, first);
-            store(at + 8, second);
-        } else if (c < 8) {
-            const int s = 16 * c;
-            store(at, first >> s | second << (128 - s));
-            store(at + 8, second >> s);
-        } else {
-            store(at, second >> (16 * (c - 8)));
-        }
-    };
+    // The digits d1 ... dk that are shown: the fifteen less trailing zeros.
+    char16_t d[15];
+    std::uint64_t n = digits.d15;
+    for (int i = 14; i >= 0; --i, n /= 10)
+        d[i] = static_cast<char16_t>(u'0' + n % 10);
+    std::size_t k = 15;
+    while (d[k - 1] == u'0')
+        --k;
+    const std::u16string_view shown(d, k);
+
     const char16_t sep = settings.DecimalSeparator;
     const int x = digits.x;
+    std::u16string out;
     if (negative)
-        buf[len++] = u'-';
+        out += u'-';
     if (x >= 0 && x <= 14) {
-        // The digits past the fifteenth are zeros: the integer part is one
-        // store of all of them.
-        putDigits(buf + len, 0);
-        len += x + 1;
-        if (k > x + 1) {
-            buf[len++] = sep;
-            putDigits(buf + len, x + 1);
-            len += k - (x + 1);
+        const auto integerDigits = static_cast<std::size_t>(x + 1);
+        if (k > integerDigits) {
+            out += shown.substr(0, integerDigits);
+            out += sep;
+            out += shown.substr(integerDigits);
+        } else {
+            out += shown;
+            out.append(integerDigits - k, u'0');
         }
     } else if (x < 0 && x >= -4) {
-        const char16_t lead[6] = {u'0', sep, u'0', u'0', u'0', u'0'};
-        std::memcpy(buf + len, lead, sizeof lead);
-        len += 2 + (-x - 1);
-        putDigits(buf + len, 0);
-        len += k;
+        out += u'0';
+        out += sep;
+        out.append(static_cast<std::size_t>(-x - 1), u'0');
+        out += shown;
     } else {
-        putDigits(buf + len, 0);
-        ++len;
+        out += shown[0];
         if (k > 1) {
-            buf[len++] = sep;
-            putDigits(buf + len, 1);
-            len += k - 1;
+            out += sep;
+            out += shown.substr(1);
         }
-        buf[len++] = u'E';
+        out += u'E';
         if (x < 0)
-            buf[len++] = u'-';
-        char16_t exp[6];
-        int n = 0;
-        for (unsigned a = static_cast<unsigned>(x < 0 ? -x : x); a; a /= 10)
-            exp[n++] = static_cast<char16_t>(u'0' + a % 10);
-        while (n)
-            buf[len++] = exp[--n];
+            out += u'-';
+        for (const char c : std::to_string(x < 0 ? -x : x))
+            out += static_cast<char16_t>(c);
     }
-    out.length = static_cast<std::uint8_t>(len);
     return out;
-}
-
-std::u16string FloatToStr(Extended value, const TFormatSettings &settings)
-{
-    return std::u16string(FormatFloat(value, settings).view());
 }
 
 std::u16string FloatToStr(Extended value) { return FloatToStr(value, FormatSettings); }

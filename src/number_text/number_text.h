@@ -8,11 +8,9 @@
 // accepted and never written.
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
-#include "digit_blocks.h"
 #include "errors.h"
 #include "extended.h"
 
@@ -51,8 +49,8 @@ extern TFormatSettings FormatSettings;
 // Errors: EConvertError "'<text>' is not a valid floating point value".
 // Ex: StrToFloat(u"  -12.5e1 ") == -125; StrToFloat(u"1E") == 1.
 // Ex: StrToFloat(u"1,5") raises (with '.'); with ',' as separator it is 1.5.
-inline Extended StrToFloat(std::u16string_view text, const TFormatSettings &settings);
-inline Extended StrToFloat(std::u16string_view text);
+Extended StrToFloat(std::u16string_view text, const TFormatSettings &settings);
+Extended StrToFloat(std::u16string_view text);
 // The same without raising: false where StrToFloat would raise, and then
 // value is left as it was.
 bool TryStrToFloat(std::u16string_view text, Extended &value, const TFormatSettings &settings);
@@ -69,7 +67,7 @@ bool TryStrToFloat(std::u16string_view text, Extended &value, const TFormatSetti
 // Errors: EConvertError "'<text>' is not a valid integer value".
 // Ex: StrToInt(u"$FFFFFFFF") == -1; StrToInt(u" -0x10") == -16.
 // Ex: StrToInt(u"12 ") and StrToInt(u"2147483648") raise.
-inline std::int32_t StrToInt(std::u16string_view text);
+std::int32_t StrToInt(std::u16string_view text);
 // The same without raising: false, value untouched, where StrToInt raises.
 bool TryStrToInt(std::u16string_view text, std::int32_t &value);
 
@@ -87,64 +85,8 @@ bool TryStrToInt(std::u16string_view text, std::int32_t &value);
 // the floating-point unit refuses as operands (unnormals: "NAN").
 // Ex: FloatToStr(1e15L) == u"1E15"; FloatToStr(1.0L/3) == u"0.333333333333333".
 // Ex: FloatToStr(0.00001L) == u"1E-5"; with ',' FloatToStr(12.5L) == u"12,5".
+// The longest text has 23 characters, as in -1.23456789012346E-4951.
 std::u16string FloatToStr(Extended value);
 std::u16string FloatToStr(Extended value, const TFormatSettings &settings);
-
-// The same text in a buffer of its own, for callers that compare or copy it
-// without a heap allocation. The longest text is 25 characters; the buffer
-// is larger because the conversion writes whole blocks of 8 and 16 units
-// past the text's end.
-struct FloatText {
-    char16_t text[32];
-    std::uint8_t length = 0;
-    std::u16string_view view() const noexcept { return {text, length}; }
-};
-FloatText FormatFloat(Extended value, const TFormatSettings &settings) noexcept;
-
-// ---------------------------------------------------------------------------
-// Text equality (controls and grid cells alike): same length, same UTF-16
-// code units; no case folding, no trimming, no locale.
-// Ex: TextEquals(u"S", u"S") is true; TextEquals(u"s", u"S") and
-// TextEquals(u" S", u"S") are false.
-inline bool TextEquals(std::u16string_view a, std::u16string_view b) noexcept
-{
-    if (a.size() != b.size())
-        return false;
-    // Short texts (levels, grades) are compared in place: a call costs more
-    // than they do. Longer ones go to memcmp, exact here since equal code
-    // units are equal bytes, and much faster than a loop.
-    if (a.size() <= 4) {
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (a[i] != b[i])
-                return false;
-        return true;
-    }
-    return std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
-}
-
-// ---------------------------------------------------------------------------
-// The readers' common case inline; the rest, and the errors, out of line.
-namespace detail {
-Extended strToFloatGeneral(std::u16string_view text, const TFormatSettings &settings);
-std::int32_t strToIntGeneral(std::u16string_view text);
-}  // namespace detail
-
-inline Extended StrToFloat(std::u16string_view text, const TFormatSettings &settings)
-{
-    Extended value;
-    if (detail::parseFloatCommonShape(text, settings.DecimalSeparator, value))
-        return value;
-    return detail::strToFloatGeneral(text, settings);
-}
-
-inline Extended StrToFloat(std::u16string_view text) { return StrToFloat(text, FormatSettings); }
-
-inline std::int32_t StrToInt(std::u16string_view text)
-{
-    std::int32_t value;
-    if (detail::parseIntCommonShape(text, value))
-        return value;
-    return detail::strToIntGeneral(text);
-}
 
 }  // namespace numtext

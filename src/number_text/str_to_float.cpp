@@ -3,12 +3,13 @@
 
 #include "number_text/number_text.h"
 #include "number_text/pow10_tables.h"
+#include "number_text/scan.h"
 
 namespace numtext {
 
 namespace {
 
-inline bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+using detail::isDigit;
 
 // Largest accumulator that still takes "x10 + 9" without wrapping: below it
 // the digits are summed exactly in an integer, which is bit for bit what the
@@ -22,13 +23,8 @@ bool parseFloat(std::u16string_view s, char16_t separator, Extended &out)
 {
     const std::size_t n = s.size();
     std::size_t i = 0;
-    while (i < n && s[i] == u' ')
-        ++i;
-    bool negative = false;
-    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
-        negative = s[i] == u'-';
-        ++i;
-    }
+    detail::skipSpaces(s, i);
+    const bool negative = detail::readSign(s, i);
     if (i == n || !(isDigit(s[i]) || s[i] == separator))
         return false;
 
@@ -64,11 +60,7 @@ bool parseFloat(std::u16string_view s, char16_t separator, Extended &out)
     int exponent = 0;
     if (i < n && (s[i] == u'E' || s[i] == u'e')) {
         ++i;
-        bool exponentNegative = false;
-        if (i < n && (s[i] == u'+' || s[i] == u'-')) {
-            exponentNegative = s[i] == u'-';
-            ++i;
-        }
+        const bool exponentNegative = detail::readSign(s, i);
         while (i < n && isDigit(s[i])) {
             exponent = exponent * 10 + (s[i++] - u'0');
             if (exponent >= kExponentStop)
@@ -77,8 +69,7 @@ bool parseFloat(std::u16string_view s, char16_t separator, Extended &out)
         if (exponentNegative)
             exponent = -exponent;
     }
-    while (i < n && s[i] == u' ')
-        ++i;
+    detail::skipSpaces(s, i);
     if (i != n)
         return false;
 
@@ -118,22 +109,17 @@ bool parseFloat(std::u16string_view s, char16_t separator, Extended &out)
 
 bool TryStrToFloat(std::u16string_view text, Extended &value, const TFormatSettings &settings)
 {
-    return detail::parseFloatCommonShape(text, settings.DecimalSeparator, value) ||
-           parseFloat(text, settings.DecimalSeparator, value);
+    return parseFloat(text, settings.DecimalSeparator, value);
 }
 
-Extended detail::strToFloatGeneral(std::u16string_view text, const TFormatSettings &settings)
+Extended StrToFloat(std::u16string_view text, const TFormatSettings &settings)
 {
     Extended value;
-    if (!parseFloat(text, settings.DecimalSeparator, value)) [[unlikely]] {
-        std::u16string message;
-        message.reserve(text.size() + 40);
-        message += u'\'';
-        message += text;
-        message += u"' is not a valid floating point value";
-        throw EConvertError(std::move(message));
-    }
+    if (!parseFloat(text, settings.DecimalSeparator, value))
+        throw EConvertError(text, u" is not a valid floating point value");
     return value;
 }
+
+Extended StrToFloat(std::u16string_view text) { return StrToFloat(text, FormatSettings); }
 
 }  // namespace numtext

@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "number_text/number_text.h"
+#include "number_text/scan.h"
 
 namespace numtext {
 
@@ -21,13 +22,8 @@ bool parseInt(std::u16string_view s, std::int32_t &out)
 {
     const std::size_t n = s.size();
     std::size_t i = 0;
-    while (i < n && s[i] == u' ')
-        ++i;
-    bool negative = false;
-    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
-        negative = s[i] == u'-';
-        ++i;
-    }
+    detail::skipSpaces(s, i);
+    const bool negative = detail::readSign(s, i);
     if (i == n)
         return false;
 
@@ -75,20 +71,14 @@ bool parseInt(std::u16string_view s, std::int32_t &out)
 
 bool TryStrToInt(std::u16string_view text, std::int32_t &value)
 {
-    return detail::parseIntCommonShape(text, value) || parseInt(text, value);
+    return parseInt(text, value);
 }
 
-std::int32_t detail::strToIntGeneral(std::u16string_view text)
+std::int32_t StrToInt(std::u16string_view text)
 {
     std::int32_t value;
-    if (!parseInt(text, value)) [[unlikely]] {
-        std::u16string message;
-        message.reserve(text.size() + 40);
-        message += u'\'';
-        message += text;
-        message += u"' is not a valid integer value";
-        throw EConvertError(std::move(message));
-    }
+    if (!parseInt(text, value))
+        throw EConvertError(text, u" is not a valid integer value");
     return value;
 }
 

@@ -25,8 +25,6 @@ TApplication::~TApplication()
     Application = nullptr;
 }
 
-void TApplication::Initialize() {}
-
 int TApplication::Run()
 {
     if (mainForm_)
@@ -85,18 +83,19 @@ void TApplication::ShowException(const QString &message)
 
     if (active) {
         // The platform hands activation back asynchronously; the user's next
-        // action must already find the window active with its focus.
+        // action must already find the window active with its focus. Input
+        // waits meanwhile, so no other handler can run in between.
         active->activateWindow();
-        QApplication::setActiveWindow(active);
         if (focus && focus->window() == active)
             focus->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 }
 
 bool TApplication::event(QEvent *event)
 {
-    // Seen here on the application object alone, rather than by a filter
-    // that every event of every widget would pass through.
+    // Qt sends the locale change to the application object itself, so the
+    // settings are read again here; no event filter is needed for it.
     if (event->type() == QEvent::LocaleChange)
         UpdateFormatSettings();
     return QApplication::event(event);

@@ -24,11 +24,6 @@ public:
     TApplication(int &argc, char **argv);
     ~TApplication() override;
 
-    void Initialize();
-    // The main window owns its own taskbar entry on every Linux desktop; kept
-    // so the start-up reads as it always has.
-    bool MainFormOnTaskBar = false;
-
     // Creates a form, stores it in `ref`, and makes the first one created the
     // main form, which Run() shows and which the application owns.
     template <class TForm>

@@ -36,14 +36,6 @@ void enter(const Inputs &inputs)
     }
 }
 
-Inputs all(const QString &prefix, int first, int last, const QString &text)
-{
-    Inputs in;
-    for (int i = first; i <= last; ++i)
-        in << qMakePair(prefix + QString::number(i), text);
-    return in;
-}
-
 // Runs the calculation and returns the texts of the error boxes it showed.
 QStringList calculate()
 {
@@ -82,8 +74,12 @@ private slots:
         QCOMPARE(outputs(), kWorked);
     }
 
-    // Each row starts from a completed run of the initial inputs, so outputs a
-    // failing run does not reach still read as in the worked example.
+    // The rules' own cases are tables against the rules library; these rows
+    // show that each result lands in its control, and that after an error box
+    // the outputs a run reached show their new texts and the others keep
+    // theirs. Each row starts from a completed run of the initial inputs, so
+    // outputs a failing run does not reach still read as in the worked
+    // example.
     void cases_data()
     {
         QTest::addColumn<Inputs>("inputs");
@@ -95,52 +91,19 @@ private slots:
         const QString notFloat = QStringLiteral("'%1' is not a valid floating point value.");
         const QString overflow = QStringLiteral("Floating point overflow.");
 
-        QTest::newRow("four equal attributes") << attrs("100", "100", "100", "100") << QString()
-            << QStringList{"100", "100", "12.5", "23.1", "10", "30", "175.6", "0", "175.6"};
         QTest::newRow("two equal largest") << attrs("100", "100", "0", "0") << QString()
             << QStringList{"80", "80", "12.5", "23.1", "10", "30", "155.6", "0", "155.6"};
-        QTest::newRow("negative attribute") << attrs("-10", "0", "0", "0") << QString()
-            << QStringList{"-1", "-1", "12.5", "23.1", "10", "30", "74.6", "0", "74.6"};
         QTest::newRow("largest beyond double") << attrs("98", "50", "83", "1E309") << overflow << kWorked;
-        QTest::newRow("smallest beyond double") << attrs("-1E309", "50", "83", "100") << QString()
-            << QStringList{"-1E308", "-1E308", "12.5", "23.1", "10", "30", "-1E308", "0", "-1E308"};
-        QTest::newRow("first bad text named is Edit7's") << attrs("xyz", "50", "83", "abc")
-            << notFloat.arg("abc") << kWorked;
-        QTest::newRow("bad Edit5") << attrs("98", "5O", "83", "100") << notFloat.arg("5O") << kWorked;
         QTest::newRow("empty merit")
             << attrs("100", "100", "100", "100") + Inputs{{"Edit2", ""}} << notFloat.arg("")
             << QStringList{"100", "100", "12.5", "23.1", "10", "30", "168.7", "0", "168.7"};
-        QTest::newRow("merit with thousands separator") << Inputs{{"Edit2", "25,000"}}
-            << notFloat.arg("25,000") << kWorked;
         QTest::newRow("command value abc")
             << attrs("100", "100", "100", "100") + Inputs{{"Edit2", "0"}, {"Edit10", "abc"}}
             << notFloat.arg("abc")
             << QStringList{"100", "100", "0", "23.1", "abc", "30", "168.7", "0", "168.7"};
-        QTest::newRow("command value 1e1") << Inputs{{"Edit10", "1e1"}} << QString()
-            << QStringList{"93.1", "93.1", "12.5", "23.1", "1e1", "30", "168.7", "0", "168.7"};
-        QTest::newRow("command value with spaces") << Inputs{{"Edit10", " 10 "}} << QString()
-            << QStringList{"93.1", "93.1", "12.5", "23.1", " 10 ", "30", "168.7", "0", "168.7"};
-        QTest::newRow("grades C C C")
-            << Inputs{{"ComboBox21", "C"}, {"ComboBox22", "C"}, {"ComboBox23", "C"}} << QString()
-            << QStringList{"93.1", "93.1", "12.5", "23.1", "10", "6", "144.7", "0", "144.7"};
-        QTest::newRow("grades x B A")
-            << Inputs{{"ComboBox21", "x"}, {"ComboBox22", "B"}, {"ComboBox23", "A"}} << QString()
-            << QStringList{"93.1", "93.1", "12.5", "23.1", "10", "13", "151.7", "0", "151.7"};
-        QTest::newRow("grades s, space-S, S-space")
-            << Inputs{{"ComboBox21", "s"}, {"ComboBox22", " S"}, {"ComboBox23", "S "}} << QString()
-            << QStringList{"93.1", "93.1", "12.5", "23.1", "10", "0", "138.7", "0", "138.7"};
         QTest::newRow("grades full-width S, empty item, S")
             << Inputs{{"ComboBox21", "Ｓ"}, {"ComboBox22", ""}, {"ComboBox23", "S"}} << QString()
             << QStringList{"93.1", "93.1", "12.5", "23.1", "10", "10", "148.7", "0", "148.7"};
-        QTest::newRow("skills all 9") << all("ComboBox", 1, 20, "9") << QString()
-            << QStringList{"93.1", "93.1", "12.5", "124.2", "10", "30", "269.8", "0", "269.8"};
-        QTest::newRow("skills all 0") << all("ComboBox", 1, 20, "0") << QString()
-            << QStringList{"93.1", "93.1", "12.5", "0", "10", "30", "145.6", "0", "145.6"};
-        QTest::newRow("personal total leaves the extended range")
-            << attrs("-1E4932", "0", "0", "0") + Inputs{{"Edit10", "-1.18E4932"}} << overflow
-            << QStringList{"-1E4931", "-1E4931", "12.5", "23.1", "-1.18E4932", "30", "168.7", "0", "168.7"};
-        QTest::newRow("attribute beyond extended range") << attrs("98", "50", "83", "1E4933")
-            << notFloat.arg("1E4933") << kWorked;
     }
     void cases()
     {

@@ -46,19 +46,7 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::newRow("close friend") << "10000" << "亲密" << "40";
         QTest::newRow("enemy") << "12345" << "仇敌" << "-61.725";
-        QTest::newRow("married") << "12345" << "夫妻" << "74.07";
-        QTest::newRow("acquaintance") << "100" << "认识" << "0.2";
-        QTest::newRow("zero enemy, no minus") << "0" << "仇敌" << "0";
-        QTest::newRow("negative power") << "-1" << "认识" << "-0.002";
         QTest::newRow("largest power") << "2147483647" << "夫妻" << "12884901.882";
-        QTest::newRow("smallest power") << "-2147483648" << "仇敌" << "10737418.24";
-        QTest::newRow("trust") << "7" << "信赖" << "0.021";
-        QTest::newRow("sworn") << "1000" << "结拜" << "5";
-        QTest::newRow("hex $") << "$10" << "亲密" << "0.064";
-        QTest::newRow("hex 0x") << "0x10" << "亲密" << "0.064";
-        QTest::newRow("hex all ones") << "$FFFFFFFF" << "认识" << "-0.002";
-        QTest::newRow("leading spaces") << "  100" << "认识" << "0.2";
-        QTest::newRow("plus sign") << "+100" << "认识" << "0.2";
     }
     void valueTexts()
     {
@@ -79,9 +67,7 @@ private slots:
         QTest::addColumn<QString>("level");
         QTest::addColumn<QString>("value");
         QTest::newRow("no name") << "" << "10000" << "亲密" << "0";
-        QTest::newRow("no power") << "关羽" << "" << "亲密" << "0";
         QTest::newRow("no level") << "关羽" << "10000" << "" << "0";
-        QTest::newRow("no level, power no integer") << "关羽" << "12.5" << "" << "0";
         QTest::newRow("complete") << "关羽" << "10000" << "亲密" << "40";
     }
     void outcomeByRecord()
@@ -113,10 +99,7 @@ private slots:
     {
         QTest::addColumn<QString>("power");
         QTest::newRow("decimal") << "12.5";
-        QTest::newRow("letters") << "abc";
         QTest::newRow("trailing space") << "100 ";
-        QTest::newRow("beyond 32 bits") << "2147483648";
-        QTest::newRow("hex beyond 32 bits") << "$100000000";
     }
     void badPowerStopsTheRun()
     {

@@ -1,0 +1,144 @@
+#include "rules/personal_power.h"
+
+#include <string_view>
+
+namespace rules {
+
+namespace {
+
+using numtext::Add;
+using numtext::Extended;
+using numtext::Mul;
+using numtext::Sub;
+using numtext::ToDouble;
+
+// Every factor is the extended value nearest to its decimal, not the
+// nearest double.
+constexpr Extended kOtherAttributes = 0.1L;
+constexpr Extended kLargestAttribute = 0.7L;
+constexpr Extended kMerit = 0.0005L;
+// The first five skills share one weight, applied once to their sum.
+constexpr Extended kFirstFiveSkills = 0.2L;
+// Skills 6 to 20, each added on its own; a weight of 1 adds the level as it is.
+constexpr std::array<Extended, 15> kSkillWeights = {
+    1.0L, 0.6L, 0.9L, 0.4L, 0.8L,  // 6 - 10
+    1.0L, 1.0L, 1.0L, 0.9L, 0.7L,  // 11 - 15
+    0.7L, 1.0L, 1.0L, 0.8L, 1.0L,  // 16 - 20
+};
+
+struct Grade {
+    std::u16string_view text;
+    double points;
+};
+// Tested in this order; the first equal text gives its points.
+constexpr std::array<Grade, 4> kGrades = {{{u"S", 10}, {u"A", 8}, {u"B", 5}, {u"C", 2}}};
+
+double GradePoints(std::u16string_view text)
+{
+    for (const Grade &grade : kGrades)
+        if (text == grade.text)
+            return grade.points;
+    return 0;
+}
+
+class Run {
+public:
+    Run(const numtext::TFormatSettings &settings, std::vector<std::u16string> &texts)
+        : settings_(settings), texts_(texts)
+    {
+    }
+
+    Extended read(std::u16string_view text) const { return numtext::StrToFloat(text, settings_); }
+    // A result written earlier in this run, read back as shown.
+    Extended read(PersonalOutput output) const { return read(text(output)); }
+    const std::u16string &text(PersonalOutput output) const { return texts_.at(output); }
+    // The next result: a value as FloatToStr writes it, or a text as it is.
+    void write(Extended value) { texts_.push_back(numtext::FloatToStr(value, settings_)); }
+    void copy(std::u16string text) { texts_.push_back(std::move(text)); }
+
+private:
+    const numtext::TFormatSettings &settings_;
+    std::vector<std::u16string> &texts_;
+};
+
+void Calculate(const PersonalInputs &in, Run &run)
+{
+    const auto &[leadership, force, intelligence, politics] = in.attributes;
+
+    // The largest attribute, in this order of reading; on equality the
+    // second operand wins. Only the largest is rounded to double.
+    const Extended a7 = run.read(politics);
+    const Extended a6 = run.read(intelligence);
+    const Extended a4 = run.read(leadership);
+    const Extended a5 = run.read(force);
+    const Extended m1 = a4 > a5 ? a4 : a5;
+    const Extended m2 = a6 > m1 ? a6 : m1;
+    const Extended m3 = a7 > m2 ? a7 : m2;
+    const double maxtemp = ToDouble(m3);
+
+    // Attribute score: seven tenths of the largest, one tenth of the rest.
+    const Extended b4 = run.read(leadership);
+    const Extended b5 = run.read(force);
+    const Extended b6 = run.read(intelligence);
+    const Extended b7 = run.read(politics);
+    const Extended s = Add(Add(Add(b4, b5), b6), b7);
+    run.write(Add(Mul(Sub(s, maxtemp), kOtherAttributes), Mul(kLargestAttribute, maxtemp)));
+    run.copy(run.text(AttributeScore));
+
+    run.write(Mul(run.read(in.merit), kMerit));
+
+    // Skill score.
+    std::array<Extended, 20> k{};
+    for (std::size_t n = 0; n < k.size(); ++n)
+        k[n] = run.read(in.skillLevels[n]);
+    Extended t = Mul(Add(Add(Add(Add(k[0], k[1]), k[2]), k[3]), k[4]), kFirstFiveSkills);
+    for (std::size_t n = 5; n < k.size(); ++n) {
+        const Extended w = kSkillWeights[n - 5];
+        t = Add(t, w == 1.0L ? k[n] : Mul(k[n], w));
+    }
+    run.write(t);
+
+    run.copy(in.commandValue);
+
+    // Troop-type aptitude: the points are doubles.
+    double bu = 0, qi = 0, gong = 0;
+    bu = GradePoints(in.grades[0]);
+    qi = GradePoints(in.grades[1]);
+    gong = GradePoints(in.grades[2]);
+    run.write(Add(Add(bu, qi), gong));
+
+    // Personal total of the sub-scores as shown.
+    const Extended p1 = run.read(AttributeScoreShown);
+    const Extended p2 = run.read(MeritScore);
+    const Extended p3 = run.read(SkillScore);
+    const Extended p4 = run.read(TechniqueScore);
+    const Extended p5 = run.read(AptitudeScore);
+    run.write(Add(Add(Add(Add(p1, p2), p3), p4), p5));
+
+    // Friend-circle sum over every record, each partial sum rounded to double.
+    double sumtemp = 0;
+    for (const std::u16string &value : in.friendValues)
+        sumtemp = ToDouble(Add(run.read(value), sumtemp));
+    run.write(sumtemp);
+
+    const Extended q1 = run.read(PersonalTotal);
+    const Extended q2 = run.read(FriendSum);
+    run.write(Add(q1, q2));
+}
+
+}  // namespace
+
+PersonalResult CalculatePersonal(const PersonalInputs &in, const numtext::TFormatSettings &settings)
+{
+    PersonalResult result;
+    result.texts.reserve(PersonalOutputCount);
+    Run run(settings, result.texts);
+    try {
+        Calculate(in, run);
+    } catch (const numtext::Exception &e) {
+        result.error = e.Message();
+    }
+    return result;
+}
+
+}  // namespace rules

@@ -49,7 +49,9 @@ const Inputs &inputs()
             case 1:
             case 2: {  // decimal
                 const std::size_t point = rng() % digits.size();
-                r.floatTexts.push_back(point ? digits.insert(point, ".") : "0." + digits);
+                // Built in place: GCC 12 warns (-Wrestrict) on "0." + digits.
+                digits.insert(point, point ? "." : "0.");
+                r.floatTexts.push_back(digits);
                 break;
             }
             default:  // exponent form

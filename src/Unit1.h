@@ -22,6 +22,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 #include "platform/GridControl.h"
 #include "ui_Unit1.h"
 
@@ -40,6 +42,10 @@ public:
     void Button1Click();
     void PageControl1Change();
     void Button2Click();
+
+    // Runs once, right after FormShow: the saved session goes over the
+    // designed initial state there (session/SessionKeeper.h).
+    std::function<void()> AfterFormShow;
 
 protected:
     void showEvent(QShowEvent *event) override;

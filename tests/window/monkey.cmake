@@ -11,8 +11,8 @@ set_property(TEST test_monkey APPEND PROPERTY ENVIRONMENT
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
 if(TARGET Project1 AND TARGET cpc_firstpaint)
-  add_test(NAME project1_writes_nothing
-    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/writes_nothing.sh
+  add_test(NAME project1_writes_only_session
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/writes_only_session.sh
       $<TARGET_FILE:Project1> $<TARGET_FILE:cpc_firstpaint>)
-  set_tests_properties(project1_writes_nothing PROPERTIES TIMEOUT 120)
+  set_tests_properties(project1_writes_only_session PROPERTIES TIMEOUT 120)
 endif()

@@ -39,7 +39,12 @@ QByteArray ToJson(const SavedSession &session)
         {QStringLiteral("inputs"), inputs},
         {QStringLiteral("circle"), circle},
     };
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    QByteArray json = QJsonDocument(root).toJson(QJsonDocument::Indented);
+    // Qt's reader drops a U+FEFF that opens a string, taking it for a byte
+    // order mark; as an escape it survives. In the writer's UTF-8 these bytes
+    // stand for that character and nothing else, and only inside strings.
+    json.replace("\xEF\xBB\xBF", "\\ufeff");
+    return json;
 }
 
 ReadResult FromJson(const QByteArray &json)

@@ -14,8 +14,8 @@
 // - "circle" is the friend grid, one array per record in record order, each
 //   holding the record's four cells as texts (name, the other party's power,
 //   level, value). Its length is the record count.
-// - Texts keep every UTF-16 code unit: a lone surrogate is written as a
-//   \uXXXX escape and read back as the same unit.
+// - Texts keep every UTF-16 code unit: a lone surrogate, and U+FEFF, are
+//   written as \uXXXX escapes and read back as the same unit.
 // - "version" grows only when a reader of an older version could not use the
 //   file; a reader refuses a newer version rather than guess at it.
 // - A file larger than kMaxSessionBytes is refused unread: the program never

@@ -70,12 +70,11 @@ SessionKeeper::SessionKeeper(TForm1 *form, const QString &folder, bool fresh)
     resetAction_->setObjectName(QStringLiteral("ResetAction"));
     resetAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     resetAction_->setShortcutVisibleInContextMenu(true);
-    form->addAction(resetAction_);
-    // Right-clicking the page itself, or a label or frame on it.
-    for (QWidget *page : {static_cast<QWidget *>(form->Panel1), static_cast<QWidget *>(form->Panel2)}) {
-        page->setContextMenuPolicy(Qt::ActionsContextMenu);
-        page->addAction(resetAction_);
-    }
+    // The context menu of the page control: a right click on the tabs, or on
+    // a page's background, label or frame (they pass the click up to it).
+    // Boxes and the grid keep their own menus.
+    form->PageControl1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    form->PageControl1->addAction(resetAction_);
     connect(resetAction_, &QAction::triggered, this, [this] { Application->Guard([this] { askReset(); }); });
 
     // After the form's own handlers, which were connected first: what is

@@ -41,7 +41,7 @@ public:
     void Save();
     // Back to the designed initial state, saved at once; no question asked.
     void Reset();
-    // "重新开始…" (Ctrl+N, and the pages' context menu): asks first.
+    // "重新开始…" (Ctrl+N, and the page control's context menu): asks first.
     QAction *ResetAction() const { return resetAction_; }
 
     const session::SessionFile &File() const { return file_; }

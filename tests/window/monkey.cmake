@@ -1,7 +1,7 @@
 # The window under random use, and the real program run with a scratch home.
 # Included from this folder's CMakeLists.txt, after cpc_window_test().
 
-cpc_window_test(test_monkey SOURCES test_monkey.cpp)
+cpc_window_test(test_monkey SOURCES test_monkey.cpp LIBS cpc::session_keeper)
 # Only matters in a sanitizer build; elsewhere the runtimes are not there to
 # read it. Leaks inside uninstrumented system libraries are suppressed by
 # name in lsan.supp, never ours.

@@ -7,6 +7,7 @@
 #include "session/SessionKeeper.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -248,6 +249,7 @@ void TestSession::textsSurvive_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("quotes, commas, newlines, tabs") << QStringLiteral("a,\"b\"\r\nc\td\\e");
     QTest::newRow("full-width and emoji") << QStringLiteral("ＡＢＣ１２３😀👍🏽");
+    QTest::newRow("starts with U+FEFF") << QStringLiteral("\uFEFF7093\uFEFF");
     QTest::newRow("lone surrogates and NUL") << QString(QChar(0xD800)) + u'x' + QChar(0) + QChar(0xDFFF);
     QTest::newRow("40000 characters") << QString(40000, u'9');
     QTest::newRow("empty") << QString();
@@ -407,10 +409,22 @@ void TestSession::reset()
     Run run = start(folder.path());
     QAction *action = run.keeper->ResetAction();
     QCOMPARE(action->text(), QStringLiteral("重新开始…"));
-    // Offered by the right button on either page's background.
-    for (QWidget *page : {static_cast<QWidget *>(run.form->Panel1), static_cast<QWidget *>(run.form->Panel2)}) {
-        QCOMPARE(page->contextMenuPolicy(), Qt::ActionsContextMenu);
-        QVERIFY(page->actions().contains(action));
+    QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    // Offered by the right button on the tabs and on a page's labels and
+    // background; a text box keeps its own menu.
+    for (QWidget *target : {static_cast<QWidget *>(run.form->PageControl1->tabBar()),
+                            static_cast<QWidget *>(run.form->Label1), static_cast<QWidget *>(run.form->GroupBox2),
+                            static_cast<QWidget *>(run.form->Edit4)}) {
+        QList<QAction *> offered;
+        QTimer::singleShot(0, [&offered] {
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            offered = QApplication::activePopupWidget()->actions();
+            QApplication::activePopupWidget()->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(target, &event);
+        QCOMPARE(offered.contains(action), target != run.form->Edit4);
+        QApplication::setActiveWindow(run.form);  // the offscreen platform leaves none after a popup
     }
 
     typeInto(run.form->Edit2, QStringLiteral("99"));

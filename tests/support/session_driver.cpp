@@ -8,12 +8,15 @@
 //   restored <state>   the window as the program started it
 //   calc <state>       just before a calculation (a button, or a page switch)
 //   saved <state>      once that calculation and everything after it is done
+//   quit <state>       just before it closes the main window, which ends the
+//                      program the normal way (one run in eight does so)
 //   box <text>         a modal box came up (the kill test allows none)
 // where <state> is a one-line JSON object: "inputs" maps every enabled text
 // box and every list box of the personal page to its text, "circle" holds
 // the friend grid's cells record by record. In between it types random
 // inputs, edits, inserts and deletes friend records, as fast as the event
-// loop lets it, until it is killed. CPC_DRIVER_SEED seeds its choices.
+// loop lets it, until it is killed or quits. CPC_DRIVER_SEED seeds its
+// choices.
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -57,6 +60,8 @@ public:
             if (!grid_->isAncestorOf(box))
                 boxes_ << box;
         say("restored", state());
+        if (dice_.bounded(8) == 0)
+            stepsToQuit_ = dice_.bounded(5, 80);
         connect(&timer_, &QTimer::timeout, this, [this] { step(); });
         timer_.start(0);
     }
@@ -102,6 +107,12 @@ private:
         if (QWidget *modal = QApplication::activeModalWidget()) {
             say("box", modal->property("text").toString().toUtf8().replace('\n', ' '));
             modal->close();
+            return;
+        }
+        if (stepsToQuit_ > 0 && --stepsToQuit_ == 0) {
+            timer_.stop();
+            say("quit", state());
+            form_->close();
             return;
         }
         QAbstractItemModel *model = grid_->model();
@@ -167,6 +178,7 @@ private:
     QList<QComboBox *> boxes_;
     QRandomGenerator dice_;
     QTimer timer_;
+    int stepsToQuit_ = 0;
 };
 
 void startDriver()

@@ -11,7 +11,9 @@
 // - after "saved X": exactly X;
 // - after "calc P" with no "saved" yet (killed during the calculation or
 //   its save): either the state saved before, or P with any value column
-//   (the calculation recomputes that column).
+//   (the calculation recomputes that column);
+// - after "quit Q" (the driver closed the window): Q when the program ended
+//   by itself, else Q or the state saved before.
 //
 // Usage: test_session_kill PROGRAM DRIVER_MODULE. CPC_KILL_RUNS sets the
 // number of runs (default 200), CPC_KILL_SEED the first driver seed.
@@ -106,7 +108,9 @@ void TestSessionKill::killedAtRandom()
 
     std::optional<QJsonObject> saved;    // the state of the last calculation
     std::optional<QJsonObject> pending;  // a calculation begun but not known to be saved
+    std::optional<QJsonObject> quitting; // a quit begun, saving this
     int restoresChecked = 0, killedInCalculation = 0, killedInStartUp = 0, calculations = 0, staleTemps = 0;
+    int quits = 0;
     for (int run = 0; run < runs; ++run) {
         QProcess process;
         environment.insert(QStringLiteral("CPC_DRIVER_SEED"), QString::number(seed + quint32(run)));
@@ -122,15 +126,23 @@ void TestSessionKill::killedAtRandom()
         const qint64 delay = dice.bounded(600);
         while (clock.elapsed() < delay)
             process.waitForReadyRead(int(delay - clock.elapsed()));
-        process.kill();
-        QVERIFY(process.waitForFinished(10000));
+        const bool endedByItself = process.state() == QProcess::NotRunning;
+        if (!endedByItself) {
+            process.kill();
+            QVERIFY(process.waitForFinished(10000));
+        }
         const QList<Report> lines = reports(process.readAllStandardOutput());
 
         if (lines.isEmpty() || lines.first().kind != QLatin1String("restored")) {
             ++killedInStartUp;
         } else {
             const QJsonObject restored = lines.first().state;
-            if (pending) {
+            if (quitting) {
+                QVERIFY2(restored == *quitting || (saved && restored == *saved),
+                         qPrintable(QStringLiteral("run %1 restored %2 after a quit with %3")
+                                        .arg(run)
+                                        .arg(brief(restored), brief(*quitting))));
+            } else if (pending) {
                 QVERIFY2((saved && restored == *saved) || withoutValues(restored) == withoutValues(*pending),
                          qPrintable(QStringLiteral("run %1 restored %2 after a kill during the calculation of %3")
                                         .arg(run)
@@ -145,6 +157,7 @@ void TestSessionKill::killedAtRandom()
             // Whatever it restored is what the file holds from now on.
             saved = restored;
             pending.reset();
+            quitting.reset();
         }
         for (const Report &line : lines) {
             QVERIFY2(line.kind != QLatin1String("box"),
@@ -155,7 +168,15 @@ void TestSessionKill::killedAtRandom()
             } else if (line.kind == QLatin1String("saved")) {
                 saved = line.state;
                 pending.reset();
+            } else if (line.kind == QLatin1String("quit")) {
+                quitting = line.state;
             }
+        }
+        if (quitting && endedByItself) {
+            QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+            saved = quitting;
+            quitting.reset();
+            ++quits;
         }
         if (pending)
             ++killedInCalculation;
@@ -172,9 +193,10 @@ void TestSessionKill::killedAtRandom()
             }
         }
     }
-    std::printf("kill test: %d runs killed, %d restores checked, %d calculations, %d kills during a calculation or "
-                "its save, %d during start-up, %d stale temporaries\n",
-                runs, restoresChecked, calculations, killedInCalculation, killedInStartUp, staleTemps);
+    std::printf("kill test: %d runs, %d killed (%d during a calculation or its save, %d during start-up), %d quit "
+                "normally; %d restores checked, %d calculations, %d stale temporaries\n",
+                runs, runs - quits, killedInCalculation, killedInStartUp, quits, restoresChecked, calculations,
+                staleTemps);
     std::fflush(stdout);
     QVERIFY(restoresChecked > runs / 2);
 }

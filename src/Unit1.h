@@ -19,6 +19,9 @@
 //   displayed, so later stages convert what earlier stages wrote.
 // - The friend grid (cxGrid1) shows cxGrid1TableView1, whose DataController
 //   is the only store of the friend circle (platform/GridControl.h).
+// - The program's SessionKeeper (session/SessionKeeper.h) saves the inputs
+//   and the circle after the handlers of the same three signals and at quit,
+//   and restores them through AfterFormShow.
 
 #include <QWidget>
 

@@ -32,6 +32,8 @@ QString SessionFile::DefaultFolder()
 LoadResult SessionFile::Load() const
 {
     LoadResult result;
+    if (folder_.isEmpty())
+        return result;
     const QFileInfo info(path_);
     if (!info.exists() && !info.isSymLink())
         return result;
@@ -93,6 +95,11 @@ bool SessionFile::Save(const SavedSession &session, QString *error) const
     // The reader would refuse it: better to keep the last file it can read.
     if (json.size() > kMaxSessionBytes) {
         *error = QStringLiteral("the data is larger than %1 MB").arg(kMaxSessionBytes / (1024 * 1024));
+        return false;
+    }
+    // QStandardPaths finds no folder without a home: never the current one.
+    if (folder_.isEmpty()) {
+        *error = QStringLiteral("there is no per-user data folder");
         return false;
     }
     if (!QDir().mkpath(folder_)) {

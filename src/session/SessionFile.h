@@ -30,7 +30,8 @@ struct LoadResult {
 
 class SessionFile {
 public:
-    // The file "session.json" in `folder`, which need not exist yet.
+    // The file "session.json" in `folder`, which need not exist yet. An
+    // empty folder (none could be found) holds no file and takes none.
     explicit SessionFile(const QString &folder);
 
     // QStandardPaths::AppDataLocation: the application's folder under

@@ -355,6 +355,7 @@ void TestSession::failedSave_data()
     QTest::newRow("full disk") << "full disk";
     QTest::newRow("read-only folder") << "read-only folder";
     QTest::newRow("folder under a file") << "folder under a file";
+    QTest::newRow("no data folder") << "no data folder";  // QStandardPaths found no home
 }
 
 void TestSession::failedSave()
@@ -374,9 +375,13 @@ void TestSession::failedSave()
         if (geteuid() == 0)
             QSKIP("permission bits do not stop root");
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    } else {
+    } else if (how == QLatin1String("folder under a file")) {
         writeFile(scratch.filePath(QStringLiteral("file")), "x");
         folder = scratch.filePath(QStringLiteral("file/data"));
+        run = start(folder);
+    } else {
+        QVERIFY(QDir::setCurrent(scratch.path()));
+        folder.clear();
         run = start(folder);
     }
 
@@ -397,7 +402,9 @@ void TestSession::failedSave()
 
     limit.reset();
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (how != QLatin1String("folder under a file")) {
+    if (how == QLatin1String("no data folder")) {
+        QCOMPARE(entries(scratch.path()), QStringList{QStringLiteral("data")});  // nothing in the current folder
+    } else if (how != QLatin1String("folder under a file")) {
         QCOMPARE(entries(folder), QStringList{QStringLiteral("session.json")});
         QCOMPARE(contents(QDir(folder).filePath(QStringLiteral("session.json"))), good);
     }

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -47,13 +46,17 @@ Run start(const QString &folder, bool fresh = false)
     return run;
 }
 
+enum Outputs { WithOutputs, WithoutOutputs };
+
 // Everything the window shows that a session could touch: every text box,
-// every list box's item and text, the total, and every cell.
-QStringList shown(const TForm1 *form)
+// every list box's item and text, and every cell; and the outputs (the
+// greyed boxes and the total) unless left out.
+QStringList shown(const TForm1 *form, Outputs outputs = WithOutputs)
 {
     QStringList out;
     for (const QLineEdit *edit : form->findChildren<QLineEdit *>())
-        if (!qobject_cast<const QComboBox *>(edit->parentWidget()) && !form->cxGrid1->isAncestorOf(edit))
+        if (!qobject_cast<const QComboBox *>(edit->parentWidget()) && !form->cxGrid1->isAncestorOf(edit)
+            && (outputs == WithOutputs || edit->isEnabled()))
             out << edit->objectName() + u'=' + edit->text();
     // An editable list box's item follows its text once the focus leaves
     // it; the text is what counts.
@@ -61,7 +64,8 @@ QStringList shown(const TForm1 *form)
         if (!form->cxGrid1->isAncestorOf(box))
             out << box->objectName() + u'=' + (box->isEditable() ? QString() : QString::number(box->currentIndex()))
                        + u'/' + box->currentText();
-    out << QStringLiteral("Label43=") + form->Label43->text();
+    if (outputs == WithOutputs)
+        out << QStringLiteral("Label43=") + form->Label43->text();
     const GridDataController *store = form->cxGrid1TableView1->DataController();
     out << QStringLiteral("records=%1").arg(store->RecordCount());
     for (int record = 0; record < store->RecordCount(); ++record)
@@ -220,7 +224,7 @@ void TestSession::startedTwice()
     clickButton(run.form->Button1);
     run.form->PageControl1->setCurrentIndex(0);
     clickButton(run.form->Button2);
-    const QStringList calculated = shown(run.form);
+    const QStringList calculated = shown(run.form, WithoutOutputs);
     const QStringList results = outputs(run.form);
     QVERIFY(results.last() != QStringLiteral("nil"));
     // Typed after the last calculation, with no clean quit: lost by design.
@@ -228,11 +232,7 @@ void TestSession::startedTwice()
 
     run = start(folder.path());
     QCOMPARE(outputs(run.form), (QStringList{"", "", "", "", "", "", "", "", "nil"}));
-    QStringList expected = calculated;
-    for (int i = 0; i < expected.size(); ++i)  // outputs are not kept
-        if (QRegularExpression(QStringLiteral("^(Edit(8|1[1-7])|Label43)=")).match(expected[i]).hasMatch())
-            expected[i] = expected[i].section(u'=', 0, 0) + u'=' + (expected[i].startsWith(u'L') ? "nil" : "");
-    QCOMPARE(shown(run.form), expected);
+    QCOMPARE(shown(run.form, WithoutOutputs), calculated);
     clickButton(run.form->Button2);
     QCOMPARE(outputs(run.form), results);
 

@@ -1,9 +1,15 @@
-// The main program: start the platform, create the main window, run the
-// message loop until the window is closed.
+// The main program: start the platform, create the main window with the
+// keeper of its saved session, run the message loop until the window is
+// closed.
+//
+// Option: --fresh starts in the designed initial state and saves nothing
+// (for a shared computer).
 
 #include "Unit1.h"
 #include "platform/Application.h"
+#include "session/SessionKeeper.h"
 
+#include <QCommandLineParser>
 #include <QIcon>
 #include <QTimer>
 
@@ -51,6 +57,14 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.combatpower.Calculator"));
 
     Application->CreateForm(Form1);
+
+    QCommandLineParser options;
+    const QCommandLineOption fresh(QStringLiteral("fresh"));
+    options.addOption(fresh);
+    // Unknown arguments are no reason to refuse to start.
+    options.parse(QCoreApplication::arguments());
+    new SessionKeeper(Form1, session::SessionFile::DefaultFolder(), options.isSet(fresh));
+
     new IconAfterFirstFrame(Form1);
     return Application->Run();
 }

@@ -120,7 +120,11 @@ void TForm1::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!shown_) {
         shown_ = true;
-        Application->Guard([this] { FormShow(); });
+        Application->Guard([this] {
+            FormShow();
+            if (AfterFormShow)
+                AfterFormShow();
+        });
     }
 }
 

@@ -21,8 +21,13 @@
 //   holds no rule of its own.
 // - The friend grid (cxGrid1) shows cxGrid1TableView1, whose DataController
 //   is the only store of the friend circle (platform/GridControl.h).
+// - The program's SessionKeeper (session/SessionKeeper.h) saves the inputs
+//   and the circle after the handlers of the same three signals and at quit,
+//   and restores them through AfterFormShow.
 
 #include <QWidget>
+
+#include <functional>
 
 #include "platform/GridControl.h"
 #include "ui_Unit1.h"
@@ -42,6 +47,10 @@ public:
     void Button1Click();
     void PageControl1Change();
     void Button2Click();
+
+    // Runs once, right after FormShow: the saved session goes over the
+    // designed initial state there (session/SessionKeeper.h).
+    std::function<void()> AfterFormShow;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -14,6 +14,11 @@ TApplication::TApplication(int &argc, char **argv)
 {
     Application = this;
     setApplicationVersion(QStringLiteral("1.0.0.0"));
+    // Names the per-user data folder (CombatPower/Project1), whatever the
+    // executable is called; the application name stays the window class the
+    // desktop entry expects.
+    setOrganizationName(QStringLiteral("CombatPower"));
+    setApplicationName(QStringLiteral("Project1"));
     // The file itself, not argv[0]: a launcher may pass any name there.
     title_ = TitleFromFileName(QFileInfo(applicationFilePath()).fileName());
     UpdateFormatSettings();
@@ -72,14 +77,18 @@ void TApplication::HandleException(std::exception_ptr error) noexcept
 
 void TApplication::ShowException(const QString &message)
 {
-    QPointer<QWidget> active = activeWindow();
-    QPointer<QWidget> focus = focusWidget();
-
-    QMessageBox box(QMessageBox::Critical, title_, MessageText(message), QMessageBox::Ok, active);
+    QMessageBox box(QMessageBox::Critical, title_, MessageText(message), QMessageBox::Ok, activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);
     box.setObjectName(QStringLiteral("ErrorBox"));
-    box.exec();
+    ExecBox(box);
+}
+
+int TApplication::ExecBox(QDialog &box)
+{
+    QPointer<QWidget> active = activeWindow();
+    QPointer<QWidget> focus = focusWidget();
+    const int result = box.exec();
 
     if (active) {
         // The platform hands activation back asynchronously; the user's next
@@ -90,6 +99,7 @@ void TApplication::ShowException(const QString &message)
             focus->setFocus(Qt::OtherFocusReason);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+    return result;
 }
 
 bool TApplication::event(QEvent *event)

@@ -9,6 +9,7 @@
 // title), after which the program simply goes on.
 
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QString>
 
@@ -61,6 +62,9 @@ public:
 
     void HandleException(std::exception_ptr error) noexcept;
     void ShowException(const QString &message);
+    // Runs a modal box and hands the window that was active its activation
+    // and focus back at once (the platform does so only later).
+    int ExecBox(QDialog &box);
 
     bool notify(QObject *receiver, QEvent *event) override;
 

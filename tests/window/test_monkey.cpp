@@ -1,18 +1,21 @@
 // Thousands of random user actions against the real main window: typing and
 // pasting every kind of text into the inputs, aptitude boxes and friend
 // cells, picking list items, inserting and deleting records, switching pages,
-// clicking both buttons, resizing. Whatever the user does, every error has to
+// clicking both buttons, resizing, quitting and starting again, starting
+// over. Whatever the user does, every error has to
 // reach the error box with one of the system's messages, the program goes on,
 // and a calculation from known inputs afterwards still gives the known texts.
 //
 // CPC_MONKEY_ACTIONS sets the number of actions, CPC_MONKEY_SEED replays a
 // run (the seed is printed first; "random" draws a new one). The run uses a scratch home and scratch
-// XDG folders, which must still be empty once the application is gone: the
-// program writes no file and no setting.
+// XDG folders, which must hold only the session file once the application is
+// gone: the program writes no other file and no setting. A restart must show
+// the session as it was at quit, and a reset the initial state.
 
 #include "WindowTest.h"
 
 #include "number_text/number_text.h"
+#include "session/SessionKeeper.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -260,6 +263,9 @@ private:
     void switchPage();
     void clickSomewhere();
     void resizeWindow();
+    void restart();
+    void resetSession();
+    TForm1 *startProgram();
 
     void deliver(QLineEdit *edit, const QString &text);
     void goToCell(int row, int column);
@@ -283,6 +289,12 @@ private:
     int errorBoxes_ = 0;
     int deletesConfirmed_ = 0;
     int deletesRefused_ = 0;
+    SessionKeeper *keeper_ = nullptr;
+    session::SavedSession designed_;
+    int restarts_ = 0;
+    int resets_ = 0;
+    int resetsRefused_ = 0;
+    int resetAnswer_ = 0;  // 1 yes, 2 no, for the reset under way
     QStringList failures_;
 };
 
@@ -323,12 +335,8 @@ void TestMonkey::cleanupTestCase()
 
 void TestMonkey::randomUse()
 {
-    TForm1 *form = showFreshForm();
-    edits_ = {form->Edit1, form->Edit2, form->Edit3, form->Edit4, form->Edit5,
-              form->Edit6, form->Edit7, form->Edit9, form->Edit10};
-    aptitudes_ = {form->ComboBox21, form->ComboBox22, form->ComboBox23};
-    for (int i = 1; i <= 20; ++i)
-        skills_ << form->findChild<QComboBox *>(QStringLiteral("ComboBox%1").arg(i));
+    TForm1 *form = startProgram();
+    designed_ = keeper_->Capture();
 
     // The window as it starts, to be restored at the end.
     const QSize initialSize = form->size();
@@ -354,6 +362,8 @@ void TestMonkey::randomUse()
         {"switch page", &TestMonkey::switchPage, -1, 6},
         {"click somewhere", &TestMonkey::clickSomewhere, -1, 4},
         {"resize", &TestMonkey::resizeWindow, -1, 2},
+        {"quit and start again", &TestMonkey::restart, -1, 2},
+        {"start over", &TestMonkey::resetSession, -1, 2},
     };
     int totalWeight = 0;
     for (const Kind &kind : kinds)
@@ -371,10 +381,10 @@ void TestMonkey::randomUse()
             kind = kinds;
             while (roll >= kind->weight)
                 roll -= (kind++)->weight;
-            if (kind->page < 0 || kind->page == form->PageControl1->currentIndex())
+            if (kind->page < 0 || kind->page == Form1->PageControl1->currentIndex())
                 break;
         }
-        if (kind->page >= 0 && form->PageControl1->currentIndex() != kind->page) {
+        if (kind->page >= 0 && Form1->PageControl1->currentIndex() != kind->page) {
             ensurePage(kind->page);
             afterAction("switch page");
             ++n;
@@ -391,13 +401,15 @@ void TestMonkey::randomUse()
         }
     }
     const qint64 elapsed = clock.elapsed();
+    form = Form1;
 
     int total = 0;
     for (int count : std::as_const(done_))
         total += count;
-    std::printf("monkey: %d actions in %.1f s, %d error boxes, %d deletes confirmed, %d refused, %d records left\n",
+    std::printf("monkey: %d actions in %.1f s, %d error boxes, %d deletes confirmed, %d refused, %d records left, "
+                "%d restarts, %d resets confirmed, %d refused\n",
                 total, double(elapsed) / 1000, errorBoxes_, deletesConfirmed_, deletesRefused_,
-                store()->RecordCount());
+                store()->RecordCount(), restarts_, resets_, resetsRefused_);
     for (auto it = done_.cbegin(); it != done_.cend(); ++it)
         std::printf("  %6d  %-24s %8.1f s\n", it.value(), qPrintable(it.key()), double(spentMs_.value(it.key())) / 1000);
     std::printf("error boxes:\n");
@@ -478,6 +490,16 @@ void TestMonkey::answerBox(QMessageBox *box)
         case 2: QTest::keyClick(box->button(QMessageBox::Ok), Qt::Key_Space); break;
         default: QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton); break;
         }
+    } else if (box->objectName() == QStringLiteral("ResetBox")) {
+        const bool yes = dice_.chance(0.5);
+        resetAnswer_ = yes ? 1 : 2;
+        (yes ? resets_ : resetsRefused_)++;
+        if (yes)
+            QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("ResetYes")), Qt::LeftButton);
+        else if (dice_.chance(0.5))
+            QTest::keyClick(box, dice_.chance(0.5) ? Qt::Key_Escape : Qt::Key_Return);  // 取消 is the default
+        else
+            QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("ResetNo")), Qt::LeftButton);
     } else if (box->icon() == QMessageBox::Question && box->button(QMessageBox::Yes) && box->button(QMessageBox::No)) {
         const bool yes = dice_.chance(0.5);
         (yes ? deletesConfirmed_ : deletesRefused_)++;
@@ -849,6 +871,79 @@ void TestMonkey::resizeWindow()
 }
 
 namespace {
+QString difference(const session::SavedSession &a, const session::SavedSession &b)
+{
+    for (auto it = a.inputs.cbegin(); it != a.inputs.cend(); ++it)
+        if (b.inputs.value(it.key()) != it.value())
+            return QStringLiteral("%1 \"%2\" became \"%3\"").arg(it.key(), shortened(it.value()), shortened(b.inputs.value(it.key())));
+    if (a.circle.size() != b.circle.size())
+        return QStringLiteral("%1 records became %2").arg(a.circle.size()).arg(b.circle.size());
+    for (qsizetype i = 0; i < a.circle.size(); ++i)
+        if (a.circle[i] != b.circle[i])
+            return QStringLiteral("record %1: %2 became %3").arg(i).arg(shortened(a.circle[i].join(u'|')), shortened(b.circle[i].join(u'|')));
+    return QString();
+}
+}  // namespace
+
+// The main window with its session keeper over the scratch data folder, as
+// the program starts them.
+TForm1 *TestMonkey::startProgram()
+{
+    delete Form1;
+    Form1 = nullptr;
+    auto *form = new TForm1();
+    keeper_ = new SessionKeeper(form, session::SessionFile::DefaultFolder(), false);
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form))
+        qWarning("main window not exposed");
+    QApplication::setActiveWindow(form);
+    settle();
+    edits_ = {form->Edit1, form->Edit2, form->Edit3, form->Edit4, form->Edit5,
+              form->Edit6, form->Edit7, form->Edit9, form->Edit10};
+    aptitudes_ = {form->ComboBox21, form->ComboBox22, form->ComboBox23};
+    skills_.clear();
+    for (int i = 1; i <= 20; ++i)
+        skills_ << form->findChild<QComboBox *>(QStringLiteral("ComboBox%1").arg(i));
+    return form;
+}
+
+// Quits (which saves) and starts again: everything typed comes back.
+void TestMonkey::restart()
+{
+    const session::SavedSession before = keeper_->Capture();
+    keeper_->Save();
+    startProgram();
+    ++restarts_;
+    const session::SavedSession after = keeper_->Capture();
+    if (after != before)
+        fail(QStringLiteral("the window after a restart differs from the one at quit: %1").arg(difference(before, after)));
+}
+
+// "重新开始…" by its shortcut or from the page control's context menu.
+void TestMonkey::resetSession()
+{
+    GridControl *grid = Form1->cxGrid1;
+    QWidget *focus = QApplication::focusWidget();
+    // An open cell editor hands its text to the cell when the question takes
+    // the focus: the window changes even when the answer is no.
+    const bool editing = focus && focus != grid && grid->isAncestorOf(focus);
+    const session::SavedSession before = keeper_->Capture();
+    resetAnswer_ = 0;
+    if (dice_.chance(0.5)) {
+        QTest::keyClick(focus && Form1->isAncestorOf(focus) ? focus : Form1, Qt::Key_N, Qt::ControlModifier);
+    } else {
+        QWidget *target = dice_.chance(0.5) ? static_cast<QWidget *>(Form1->PageControl1->tabBar())
+                                            : static_cast<QWidget *>(Form1->Label42);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(target, &event);
+    }
+    if (resetAnswer_ == 1 && keeper_->Capture() != designed_)
+        fail(QStringLiteral("a confirmed reset left something of the session"));
+    if (resetAnswer_ != 1 && !editing && keeper_->Capture() != before)
+        fail(QStringLiteral("a reset not confirmed changed the window"));
+}
+
+namespace {
 
 // Every file and folder below `root` except `keep`.
 QStringList entriesBelow(const QString &root, const QStringList &keep)
@@ -898,6 +993,9 @@ int main(int argc, char **argv)
         result = QTest::qExec(&test, argc, argv);
     }
 
+    // The session file and the folders it lives in.
+    const QString data = scratch.filePath(QStringLiteral("XDG_DATA_HOME/CombatPower"));
+    folders << data << data + QStringLiteral("/Project1") << data + QStringLiteral("/Project1/session.json");
     const QStringList written = entriesBelow(scratch.path(), folders);
     for (const QString &path : written)
         std::fprintf(stderr, "FAIL: written during the run: %s\n", qPrintable(path));

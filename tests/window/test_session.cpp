@@ -1,0 +1,493 @@
+// The session kept across runs, driven through the real window: a "run" is a
+// main form with its session keeper over a scratch data folder, shown as the
+// program shows it; a restart is a new form over the same folder.
+
+#include "WindowTest.h"
+
+#include "session/SessionKeeper.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <optional>
+
+using session::SavedSession;
+
+namespace {
+
+struct Run {
+    TForm1 *form = nullptr;
+    SessionKeeper *keeper = nullptr;
+};
+
+// Starts the program's window over `folder`, as the main program does.
+Run start(const QString &folder, bool fresh = false)
+{
+    delete Form1;
+    Form1 = nullptr;
+    Run run;
+    run.form = new TForm1();
+    run.keeper = new SessionKeeper(run.form, folder, fresh);
+    run.form->show();
+    if (!QTest::qWaitForWindowExposed(run.form))
+        qWarning("main window not exposed");
+    QApplication::setActiveWindow(run.form);
+    settle();
+    return run;
+}
+
+enum Outputs { WithOutputs, WithoutOutputs };
+
+// Everything the window shows that a session could touch: every text box,
+// every list box's item and text, and every cell; and the outputs (the
+// greyed boxes and the total) unless left out.
+QStringList shown(const TForm1 *form, Outputs outputs = WithOutputs)
+{
+    QStringList out;
+    for (const QLineEdit *edit : form->findChildren<QLineEdit *>())
+        if (!qobject_cast<const QComboBox *>(edit->parentWidget()) && !form->cxGrid1->isAncestorOf(edit)
+            && (outputs == WithOutputs || edit->isEnabled()))
+            out << edit->objectName() + u'=' + edit->text();
+    // An editable list box's item follows its text once the focus leaves
+    // it; the text is what counts.
+    for (const QComboBox *box : form->findChildren<QComboBox *>())
+        if (!form->cxGrid1->isAncestorOf(box))
+            out << box->objectName() + u'=' + (box->isEditable() ? QString() : QString::number(box->currentIndex()))
+                       + u'/' + box->currentText();
+    if (outputs == WithOutputs)
+        out << QStringLiteral("Label43=") + form->Label43->text();
+    const GridDataController *store = form->cxGrid1TableView1->DataController();
+    out << QStringLiteral("records=%1").arg(store->RecordCount());
+    for (int record = 0; record < store->RecordCount(); ++record)
+        for (int item = 0; item < 4; ++item)
+            out << store->GetValue(record, item);
+    return out;
+}
+
+QStringList designedState()
+{
+    static const QStringList designed = [] {
+        const QStringList state = shown(showFreshForm());
+        delete Form1;
+        Form1 = nullptr;
+        return state;
+    }();
+    return designed;
+}
+
+QStringList outputs(const TForm1 *form)
+{
+    return {form->Edit8->text(),  form->Edit11->text(), form->Edit12->text(),
+            form->Edit13->text(), form->Edit14->text(), form->Edit15->text(),
+            form->Edit16->text(), form->Edit17->text(), form->Label43->text()};
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// A session the program itself would write, with a little in it.
+QByteArray goodFile()
+{
+    SavedSession saved;
+    for (const char *name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit9", "Edit10"})
+        saved.inputs.insert(QString::fromLatin1(name), QStringLiteral("7"));
+    for (int i = 1; i <= 23; ++i)
+        saved.inputs.insert(QStringLiteral("ComboBox%1").arg(i), i <= 20 ? QStringLiteral("3") : QStringLiteral("A"));
+    saved.circle = {{QStringLiteral("关羽"), QStringLiteral("1000"), QStringLiteral("结拜"), QStringLiteral("5")}};
+    return session::ToJson(saved);
+}
+
+// Answers the reset question with the named button once it is up.
+void answerReset(const char *button)
+{
+    waitUntilActive(Form1);
+    QTimer::singleShot(0, [button] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box && box->objectName() == QStringLiteral("ResetBox"));
+        box->findChild<QPushButton *>(QString::fromLatin1(button))->click();
+    });
+}
+
+// Lowers the largest file this process may write, for a full disk's sake.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        // Past the limit a write fails with EFBIG instead of killing us.
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+}  // namespace
+
+class TestSession : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { designedState(); }  // from a window without a session, before any run
+    void dataFolder();
+    void firstStart();
+    void startedTwice();
+    void textsSurvive_data();
+    void textsSurvive();
+    void unusableFile_data();
+    void unusableFile();
+    void failedSave_data();
+    void failedSave();
+    void reset();
+    void fresh();
+    void cleanup();
+};
+
+void TestSession::cleanup()
+{
+    delete Form1;
+    Form1 = nullptr;
+}
+
+void TestSession::dataFolder()
+{
+    // Named by the program, not by the executable (this test is not called
+    // Project1), under the scratch XDG_DATA_HOME main() set.
+    const QString folder = session::SessionFile::DefaultFolder();
+    QCOMPARE(folder, qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/CombatPower/Project1"));
+    QCOMPARE(Application->Title(), QStringLiteral("test_session"));
+}
+
+void TestSession::firstStart()
+{
+    QTemporaryDir folder;
+    ErrorBoxWatcher watcher;
+    const Run run = start(folder.path());
+    QCOMPARE(shown(run.form), designedState());
+    QTest::qWait(20);
+    QCOMPARE(watcher.boxes.size(), 0);
+    QCOMPARE(entries(folder.path()), QStringList());  // nothing is written before a calculation
+}
+
+void TestSession::startedTwice()
+{
+    QTemporaryDir folder;
+    Run run = start(folder.path());
+    typeInto(run.form->Edit1, QStringLiteral("黄忠"));
+    typeInto(run.form->Edit2, QStringLiteral("1234567890123"));
+    typeInto(run.form->Edit3, QStringLiteral("将军"));
+    typeInto(run.form->Edit9, QStringLiteral("百步穿杨"));
+    typeInto(run.form->Edit10, QStringLiteral("12.5"));
+    pickItem(run.form->ComboBox7, 9);
+    typeInto(run.form->ComboBox22, QStringLiteral("B"));
+    typeInto(run.form->ComboBox23, QStringLiteral("x"));
+    enterBond(0, QStringLiteral("赵云"), QStringLiteral("1000"), QStringLiteral("夫妻"));
+    enterBond(1, QStringLiteral("张飞, \"翼德\""), QStringLiteral("-300"), QStringLiteral("仇敌"));
+    enterBond(2, QStringLiteral("only a name"), QString(), QString());
+    run.form->cxGrid1TableView1->DataController()->SetRecordCount(103);  // the grid grows by import or paste
+    enterBond(102, QStringLiteral("最后"), QStringLiteral("50"), QStringLiteral("认识"));
+    clickButton(run.form->Button1);
+    run.form->PageControl1->setCurrentIndex(0);
+    clickButton(run.form->Button2);
+    const QStringList calculated = shown(run.form, WithoutOutputs);
+    const QStringList results = outputs(run.form);
+    QVERIFY(results.last() != QStringLiteral("nil"));
+    // Typed after the last calculation, with no clean quit: lost by design.
+    typeInto(run.form->Edit4, QStringLiteral("1"));
+
+    run = start(folder.path());
+    QCOMPARE(outputs(run.form), (QStringList{"", "", "", "", "", "", "", "", "nil"}));
+    QCOMPARE(shown(run.form, WithoutOutputs), calculated);
+    clickButton(run.form->Button2);
+    QCOMPARE(outputs(run.form), results);
+
+    // What is typed before a clean quit is kept too.
+    typeInto(run.form->Edit4, QStringLiteral("1"));
+    run.keeper->Save();  // as at quit
+    run = start(folder.path());
+    QCOMPARE(run.form->Edit4->text(), QStringLiteral("1"));
+    QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("session.json")});
+}
+
+void TestSession::textsSurvive_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("quotes, commas, newlines, tabs") << QStringLiteral("a,\"b\"\r\nc\td\\e");
+    QTest::newRow("full-width and emoji") << QStringLiteral("ＡＢＣ１２３😀👍🏽");
+    QTest::newRow("starts with U+FEFF") << QStringLiteral("\uFEFF7093\uFEFF");
+    QTest::newRow("lone surrogates and NUL") << QString(QChar(0xD800)) + u'x' + QChar(0) + QChar(0xDFFF);
+    QTest::newRow("40000 characters") << QString(40000, u'9');
+    QTest::newRow("empty") << QString();
+}
+
+void TestSession::textsSurvive()
+{
+    QFETCH(QString, text);
+    QTemporaryDir folder;
+    Run run = start(folder.path());
+    run.form->Edit1->setText(text);
+    run.form->ComboBox21->setEditText(text);
+    GridDataController *store = run.form->cxGrid1TableView1->DataController();
+    for (int item = 0; item < 4; ++item)
+        store->SetValue(5, item, text);
+    run.keeper->Save();
+    const SavedSession saved = run.keeper->Capture();
+    run = start(folder.path());
+    QCOMPARE(run.keeper->Capture(), saved);
+    QCOMPARE(run.form->Edit1->text(), text);
+    QCOMPARE(run.form->cxGrid1TableView1->DataController()->GetValue(5, 3), text);
+}
+
+void TestSession::unusableFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("tag");
+    const QByteArray good = goodFile();
+    QByteArray noise(4096, Qt::Uninitialized);
+    QRandomGenerator generator(13);
+    generator.fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    const auto edited = [&good](const char *from, const char *to) { return QByteArray(good).replace(from, to); };
+    const QByteArray newer = edited("\"version\": 1", "\"version\": 2");
+    const QByteArray zero = edited("\"version\": 1", "\"version\": 0");
+    const QByteArray text = edited("\"version\": 1", "\"version\": \"1\"");
+    const QByteArray unknown = edited("\"Edit10\"", "\"Edit99\"");
+    const QByteArray skill = edited("\"ComboBox1\": \"3\"", "\"ComboBox1\": \"33\"");
+    const QByteArray cells = edited("\"结拜\",", "");
+
+    QTest::newRow("truncated") << good.left(good.size() / 2) << "damaged";
+    QTest::newRow("random bytes") << noise << "damaged";
+    QTest::newRow("empty") << QByteArray() << "damaged";
+    QTest::newRow("newer version") << newer << "newer-version";
+    QTest::newRow("version 0") << zero << "damaged";
+    QTest::newRow("version as text") << text << "damaged";
+    QTest::newRow("unknown control") << unknown << "damaged";
+    QTest::newRow("skill outside its list") << skill << "damaged";
+    QTest::newRow("record of three cells") << cells << "damaged";
+    QTest::newRow("100 MB") << QByteArray("100MB") << "too-large";
+    QTest::newRow("a folder in its place") << QByteArray("folder") << "unreadable";
+}
+
+void TestSession::unusableFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, tag);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("session.json"));
+    if (tag == QLatin1String("too-large")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(100 * 1024 * 1024));
+    } else if (tag == QLatin1String("unreadable")) {
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("session.json")));
+    } else {
+        writeFile(path, bytes);
+    }
+    const qint64 size = QFileInfo(path).size();
+
+    ErrorBoxWatcher watcher;
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    Run run = start(folder.path());
+    QTRY_COMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(shown(run.form), designedState());
+    QCOMPARE(watcher.boxes[0].title, Application->Title());
+    QCOMPARE(watcher.boxes[0].icon, QMessageBox::Warning);
+
+    // Kept aside under a name that says why and when; nothing else there.
+    const QStringList left = entries(folder.path());
+    QCOMPARE(left.size(), 1);
+    const QString kept = left[0];
+    QVERIFY2(kept.startsWith(QStringLiteral("session.json.") + tag + u'-'), qPrintable(kept));
+    const QDateTime when = QDateTime::fromString(kept.section(u'-', -2), QStringLiteral("yyyyMMdd-HHmmss"));
+    QVERIFY2(when.isValid(), qPrintable(kept));
+    QVERIFY(QDateTime(when.date(), when.time(), Qt::UTC) >= before);
+    QVERIFY(watcher.boxes[0].text.contains(kept));
+    if (tag != QLatin1String("unreadable") && tag != QLatin1String("too-large"))
+        QCOMPARE(contents(folder.filePath(kept)), bytes);
+    QCOMPARE(QFileInfo(folder.filePath(kept)).size(), size);
+
+    // The next calculation saves afresh beside it, and says nothing more.
+    clickButton(run.form->Button2);
+    QCOMPARE(entries(folder.path()), (QStringList{QStringLiteral("session.json"), kept}));
+    run = start(folder.path());
+    QTest::qWait(20);
+    QCOMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(shown(run.form), designedState());
+}
+
+void TestSession::failedSave_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("full disk") << "full disk";
+    QTest::newRow("read-only folder") << "read-only folder";
+    QTest::newRow("folder under a file") << "folder under a file";
+    QTest::newRow("no data folder") << "no data folder";  // QStandardPaths found no home
+}
+
+void TestSession::failedSave()
+{
+    QFETCH(QString, how);
+    QTemporaryDir scratch;
+    QString folder = scratch.filePath(QStringLiteral("data"));
+    std::optional<FileSizeLimit> limit;
+    Run run = start(folder);
+    clickButton(run.form->Button2);  // a good file to keep
+    const QByteArray good = contents(QDir(folder).filePath(QStringLiteral("session.json")));
+    QVERIFY(!good.isEmpty());
+
+    if (how == QLatin1String("full disk")) {
+        limit.emplace(64);
+    } else if (how == QLatin1String("read-only folder")) {
+        if (geteuid() == 0)
+            QSKIP("permission bits do not stop root");
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    } else if (how == QLatin1String("folder under a file")) {
+        writeFile(scratch.filePath(QStringLiteral("file")), "x");
+        folder = scratch.filePath(QStringLiteral("file/data"));
+        run = start(folder);
+    } else {
+        QVERIFY(QDir::setCurrent(scratch.path()));
+        folder.clear();
+        run = start(folder);
+    }
+
+    ErrorBoxWatcher watcher;
+    typeInto(run.form->Edit1, QStringLiteral("不会保存"));
+    clickButton(run.form->Button2);
+    QTRY_COMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes[0].title, Application->Title());
+    QVERIFY2(watcher.boxes[0].text.startsWith(QStringLiteral("无法保存数据")), qPrintable(watcher.boxes[0].text));
+    // Once a run: the calculations go on without another box.
+    run.form->PageControl1->setCurrentIndex(1);
+    clickButton(run.form->Button1);
+    run.form->PageControl1->setCurrentIndex(0);
+    clickButton(run.form->Button2);
+    run.keeper->Save();
+    QCOMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(outputs(run.form).last(), QStringLiteral("168.7"));
+
+    limit.reset();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (how == QLatin1String("no data folder")) {
+        QCOMPARE(entries(scratch.path()), QStringList{QStringLiteral("data")});  // nothing in the current folder
+    } else if (how != QLatin1String("folder under a file")) {
+        QCOMPARE(entries(folder), QStringList{QStringLiteral("session.json")});
+        QCOMPARE(contents(QDir(folder).filePath(QStringLiteral("session.json"))), good);
+    }
+}
+
+void TestSession::reset()
+{
+    QTemporaryDir folder;
+    Run run = start(folder.path());
+    QAction *action = run.keeper->ResetAction();
+    QCOMPARE(action->text(), QStringLiteral("重新开始…"));
+    QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    // Offered by the right button on the tabs and on a page's labels and
+    // background; a text box keeps its own menu.
+    for (QWidget *target : {static_cast<QWidget *>(run.form->PageControl1->tabBar()),
+                            static_cast<QWidget *>(run.form->Label1), static_cast<QWidget *>(run.form->GroupBox2),
+                            static_cast<QWidget *>(run.form->Edit4)}) {
+        QList<QAction *> offered;
+        QTimer::singleShot(0, [&offered] {
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            offered = QApplication::activePopupWidget()->actions();
+            QApplication::activePopupWidget()->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(target, &event);
+        QCOMPARE(offered.contains(action), target != run.form->Edit4);
+        QApplication::setActiveWindow(run.form);  // the offscreen platform leaves none after a popup
+    }
+
+    typeInto(run.form->Edit2, QStringLiteral("99"));
+    typeInto(run.form->ComboBox21, QStringLiteral("C"));
+    enterBond(0, QStringLiteral("赵云"), QStringLiteral("1000"), QStringLiteral("夫妻"));
+    run.form->cxGrid1TableView1->DataController()->SetRecordCount(120);
+    run.form->PageControl1->setCurrentIndex(0);
+    clickButton(run.form->Button2);
+    const QStringList calculated = shown(run.form);
+
+    answerReset("ResetNo");
+    QTest::keyClick(run.form->Edit4, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(shown(run.form), calculated);
+
+    answerReset("ResetYes");
+    QTest::keyClick(run.form->Edit4, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(shown(run.form), designedState());
+    // Saved at once: the next start is a first start again.
+    run = start(folder.path());
+    QCOMPARE(shown(run.form), designedState());
+}
+
+void TestSession::fresh()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("session.json"));
+    for (const QByteArray &bytes : {goodFile(), QByteArray("damaged")}) {
+        writeFile(path, bytes);
+        ErrorBoxWatcher watcher;
+        Run run = start(folder.path(), true);
+        QCOMPARE(shown(run.form), designedState());
+        typeInto(run.form->Edit1, QStringLiteral("别人的电脑"));
+        clickButton(run.form->Button2);
+        run.keeper->Save();
+        answerReset("ResetYes");
+        QTest::keyClick(run.form->Edit4, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(watcher.boxes.size(), 0);
+        QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("session.json")});
+        QCOMPARE(contents(path), bytes);
+    }
+}
+
+int main(int argc, char **argv)
+{
+    // The tests pass their own folders; the default one must be scratch too.
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return 2;
+    for (const char *place : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+        const QString folder = scratch.filePath(QString::fromLatin1(place));
+        QDir().mkpath(folder);
+        qputenv(place, QFile::encodeName(folder));
+    }
+    TApplication app(argc, argv);
+    TestSession test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_session.moc"

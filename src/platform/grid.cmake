@@ -6,4 +6,5 @@ set(CPC_GRID_SOURCES
   GridTableView.cpp GridTableView.h
   GridDelegates.cpp GridDelegates.h
   GridControl.cpp GridControl.h
+  GridTransfer.cpp GridTransfer.h
 )

@@ -121,7 +121,10 @@ QColor ReadableInk(const QColor &background, const QColor &ink)
                                        float(mix(background.greenF(), ink.greenF())),
                                        float(mix(background.blueF(), ink.blueF())));
         grey = grey.toRgb();
-        if (ContrastRatio(grey, background) >= 4.5)
+        // 4.5:1 is the least a text needs; the small font's thin strokes,
+        // smoothed, come out a shade lighter than their colour, so the colour
+        // itself aims higher.
+        if (ContrastRatio(grey, background) >= 5.0)
             return grey;
     }
     return ink;

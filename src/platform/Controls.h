@@ -24,14 +24,15 @@ void SetOutputText(QLineEdit *box, const QString &text);
 void SetCaption(QLabel *label, const QString &caption);
 
 // Makes a line edit an output box: dark grey text on the button face (a
-// contrast of at least 4.5:1), selectable and copyable but not for typing
+// contrast of at least 4.5:1 as drawn), selectable and copyable but not for typing
 // (read-only, so no caret; focused by a click, never by Tab). Whatever writes
 // its text, it shows from the first character, and the whole text is its
 // tooltip while it is wider than the box.
 void SetUpOutputBox(QLineEdit *box);
 
 // The lightest mix of `ink` into `background` whose contrast with the
-// background is at least 4.5:1 (the WCAG ratio for text).
+// background is at least 5:1, so that text drawn in it keeps the 4.5:1 that
+// WCAG asks of text even where smoothing lightens its strokes.
 QColor ReadableInk(const QColor &background, const QColor &ink);
 double ContrastRatio(const QColor &first, const QColor &second);
 

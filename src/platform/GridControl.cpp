@@ -119,8 +119,15 @@ void GridControl::deleteRecord()
     if (!current.isValid() || !confirmDelete())
         return;
     // The box ran an event loop of its own; the record may be gone by now.
-    if (current.isValid())
-        model()->removeRows(current.row(), 1);
+    if (!current.isValid())
+        return;
+    const int row = current.row();
+    const int column = current.column();
+    model()->removeRows(row, 1);
+    // The focus goes on to the next record, or to the new last one; a block
+    // selection would otherwise leave it on the record before.
+    if (model()->rowCount() > 0)
+        setCurrentIndex(model()->index(std::min(row, model()->rowCount() - 1), column));
 }
 
 bool GridControl::confirmDelete()

@@ -32,7 +32,10 @@ struct Reader {
 void onField(void *data, size_t size, void *context)
 {
     auto *reader = static_cast<Reader *>(context);
-    reader->fields.append(QString::fromUtf8(static_cast<const char *>(data), qsizetype(size)));
+    // A byte-order mark at the start of a field is a character of the field;
+    // a plain UTF-8 decoding would drop it.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    reader->fields.append(decoder(QByteArrayView(static_cast<const char *>(data), qsizetype(size))));
     reader->afterCarriageReturn = false;
 }
 

@@ -141,8 +141,19 @@ bool GridControl::confirmDelete()
     return box.exec() == QMessageBox::Yes;
 }
 
+void GridControl::commitEdit()
+{
+    // What the user has typed into an open editor counts, and it must not
+    // land later on top of what a paste or an import wrote.
+    if (QWidget *editor = indexWidget(currentIndex()); editor && state() == EditingState) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void GridControl::copyCells()
 {
+    commitEdit();
     const QItemSelection selected = selectionModel()->selection();
     QModelIndex topLeft = currentIndex();
     QModelIndex bottomRight = topLeft;
@@ -167,6 +178,7 @@ void GridControl::copyCells()
 
 void GridControl::pasteCells()
 {
+    commitEdit();
     const QString text = QApplication::clipboard()->text();
     QModelIndex at = currentIndex();
     for (const QItemSelectionRange &range : selectionModel()->selection())
@@ -217,6 +229,7 @@ bool GridControl::importFile(const QString &path)
         return false;
     }
     const QByteArray bytes = file.readAll();
+    commitEdit();
     if (file.error() != QFileDevice::NoError) {
         showRefusal(u"导入"_s, u"无法读取文件“%1”：%2"_s.arg(shown, file.errorString()));
         return false;
@@ -234,6 +247,7 @@ bool GridControl::importFile(const QString &path)
 
 bool GridControl::exportFile(const QString &path)
 {
+    commitEdit();
     QSaveFile file(path);
     const QByteArray bytes = gridtransfer::exportFile(*view_->DataController());
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {

@@ -68,6 +68,7 @@ protected:
 
 private:
     bool confirmDelete();
+    void commitEdit();
     void showRefusal(const QString &title, const QString &text);
     void dropLeftInsertedRecord();
     void fitRowHeight();

@@ -25,6 +25,7 @@ const QList<QStringList> kAwkwardRows = {
     {u"two\nlines"_s, u"cr\rlf\r\n"_s, u"tab\there"_s, u"semi;colon"_s},
     {u" padded "_s, u"\t"_s, u""_s, u"0"_s},
     {u"😀🀄"_s, u"ＡＢＣ１２３，。"_s, u"\u200f\u0301"_s, u"\"start"_s},
+    {u"\uFEFF"_s, u"\uFEFFbyte-order mark first"_s, u"a\uFEFF"_s, u"\uFEFF\uFEFF"_s},
     {u""_s, u""_s, u""_s, u""_s},
 };
 

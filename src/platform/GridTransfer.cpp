@@ -15,8 +15,8 @@ namespace gridtransfer {
 
 namespace {
 
-const QString kNothingImported = u"未导入任何记录。"_s;
-const QString kNothingPasted = u"未粘贴任何内容。"_s;
+const QString kNothingImported = u"\n未导入任何记录。"_s;
+const QString kNothingPasted = u"\n未粘贴任何内容。"_s;
 
 // Why `text` cannot go into a cell of `column`; empty when it can.
 QString refusal(const GridColumn *column, const QString &text)

@@ -25,7 +25,8 @@
 // it would write a read-only column, run past the last column or put a text
 // into a list column that is none of its items.
 //
-// Messages are in Chinese, for the user, and say that nothing was changed.
+// Messages are in Chinese, for the user, and end in a line saying that nothing
+// was changed.
 
 #include <QByteArray>
 #include <QByteArrayView>

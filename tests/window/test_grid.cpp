@@ -760,7 +760,7 @@ void TestGrid::pasteIsAllOrNothing_data()
     QTest::addColumn<QPoint>("at");  // column, row
     QTest::addColumn<QString>("message");
 
-    const QString nothing = u"未粘贴任何内容。"_s;
+    const QString nothing = u"\n未粘贴任何内容。"_s;
     QTest::newRow("a level outside the list")
         << u"a\t1\t亲密\nb\t2\t朋友\n"_s << QPoint(0, 0)
         << u"粘贴内容的第 2 行：羁绊等级“朋友”不是%1之一。"_s.arg(kLevelList) + nothing;
@@ -818,15 +818,15 @@ void TestGrid::importFile_data()
                           << QString();
     QTest::newRow("a level outside the six")
         << header + "a,1,亲密,0\r\n\"b\r\nc\",2,朋友,0\r\n"_ba << QList<QStringList>{}
-        << u"第 3 行：羁绊等级“朋友”不是%1之一。未导入任何记录。"_s.arg(kLevelList);
+        << u"第 3 行：羁绊等级“朋友”不是%1之一。\n未导入任何记录。"_s.arg(kLevelList);
     QTest::newRow("too many columns") << "a,1,亲密,0,\r\n"_ba << QList<QStringList>{}
-                                      << u"第 1 行：有 5 列，最多 4 列。未导入任何记录。"_s;
+                                      << u"第 1 行：有 5 列，最多 4 列。\n未导入任何记录。"_s;
     QTest::newRow("a quote out of place") << "a,1,亲密\nb\"c,2,亲密\n"_ba << QList<QStringList>{}
-                                          << u"第 2 行：引号没有配对或位置不对。未导入任何记录。"_s;
+                                          << u"第 2 行：引号没有配对或位置不对。\n未导入任何记录。"_s;
     QTest::newRow("the header alone") << header << QList<QStringList>{}
-                                      << u"文件里没有记录。未导入任何记录。"_s;
+                                      << u"文件里没有记录。\n未导入任何记录。"_s;
     QTest::newRow("not UTF-8") << "\xD5\xC5\xC8\xFD,1,\xC7\xD7\xC3\xDC\r\n"_ba << QList<QStringList>{}
-                               << u"文件不是 UTF-8 编码的文本。未导入任何记录。"_s;
+                               << u"文件不是 UTF-8 编码的文本。\n未导入任何记录。"_s;
 }
 
 void TestGrid::importFile()

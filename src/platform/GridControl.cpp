@@ -151,41 +151,36 @@ void GridControl::commitEdit()
     }
 }
 
+QRect GridControl::selectedBlock() const
+{
+    // The selection is contiguous: one block, however many ranges it took
+    // to make it.
+    QRect block;
+    for (const QItemSelectionRange &range : selectionModel()->selection())
+        block |= QRect(QPoint(range.left(), range.top()), QPoint(range.right(), range.bottom()));
+    if (block.isEmpty() && currentIndex().isValid())
+        block = QRect(currentIndex().column(), currentIndex().row(), 1, 1);
+    return block;
+}
+
 void GridControl::copyCells()
 {
     commitEdit();
-    const QItemSelection selected = selectionModel()->selection();
-    QModelIndex topLeft = currentIndex();
-    QModelIndex bottomRight = topLeft;
-    if (!selected.isEmpty()) {
-        // A contiguous selection: one block, however it was made.
-        int top = model()->rowCount(), left = model()->columnCount(), bottom = -1, right = -1;
-        for (const QItemSelectionRange &range : selected) {
-            top = std::min(top, range.top());
-            left = std::min(left, range.left());
-            bottom = std::max(bottom, range.bottom());
-            right = std::max(right, range.right());
-        }
-        topLeft = model()->index(top, left);
-        bottomRight = model()->index(bottom, right);
-    }
-    if (!topLeft.isValid() || !bottomRight.isValid())
-        return;
-    QApplication::clipboard()->setText(gridtransfer::copyBlock(*view_->DataController(), topLeft.row(),
-                                                               topLeft.column(), bottomRight.row(),
-                                                               bottomRight.column()));
+    const QRect block = selectedBlock();
+    if (!block.isEmpty())
+        QApplication::clipboard()->setText(
+            gridtransfer::copyBlock(*view_->DataController(), block.top(), block.left(), block.bottom(), block.right()));
 }
 
 void GridControl::pasteCells()
 {
     commitEdit();
     const QString text = QApplication::clipboard()->text();
-    QModelIndex at = currentIndex();
-    for (const QItemSelectionRange &range : selectionModel()->selection())
-        if (!at.isValid() || range.top() < at.row() || (range.top() == at.row() && range.left() < at.column()))
-            at = range.topLeft();
-    const int row = at.isValid() ? at.row() : 0;
-    const int column = at.isValid() ? at.column() : 0;
+    // At the block's top left cell, as a spreadsheet pastes; into an empty
+    // grid at the start.
+    const QRect block = selectedBlock();
+    const int row = block.isEmpty() ? 0 : block.top();
+    const int column = block.isEmpty() ? 0 : block.left();
     const gridtransfer::Pasted pasted = gridtransfer::pasteBlock(*view_->DataController(), row, column, text);
     if (!pasted.error.isEmpty()) {
         showRefusal(u"粘贴"_s, pasted.error);
@@ -222,6 +217,7 @@ void GridControl::exportToChosenFile()
 
 bool GridControl::importFile(const QString &path)
 {
+    commitEdit();
     const QString shown = QDir::toNativeSeparators(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -229,19 +225,18 @@ bool GridControl::importFile(const QString &path)
         return false;
     }
     const QByteArray bytes = file.readAll();
-    commitEdit();
     if (file.error() != QFileDevice::NoError) {
         showRefusal(u"导入"_s, u"无法读取文件“%1”：%2"_s.arg(shown, file.errorString()));
         return false;
     }
-    // Every record is rewritten; a record the user inserted is now the
-    // file's, not one to drop when the focus leaves it.
-    insertedRecord_ = QPersistentModelIndex();
     const QString error = gridtransfer::importFile(*view_->DataController(), bytes);
     if (!error.isEmpty()) {
         showRefusal(u"导入"_s, u"文件“%1”\n"_s.arg(shown) + error);
         return false;
     }
+    // Every record is rewritten; a record the user inserted is now the
+    // file's, not one to drop when the focus leaves it.
+    insertedRecord_ = QPersistentModelIndex();
     return true;
 }
 

@@ -17,6 +17,7 @@
 // program creates are never removed that way.
 
 #include <QPersistentModelIndex>
+#include <QRect>
 #include <QTableView>
 
 // Users of the control work with its view, columns and store: one include.
@@ -69,6 +70,8 @@ protected:
 private:
     bool confirmDelete();
     void commitEdit();
+    // Columns across, records down; empty when nothing is selected or focused.
+    QRect selectedBlock() const;
     void showRefusal(const QString &title, const QString &text);
     void dropLeftInsertedRecord();
     void fitRowHeight();

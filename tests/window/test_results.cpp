@@ -186,5 +186,10 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestResults)
+int main(int argc, char **argv)
+{
+    TApplication app(argc, argv);
+    TestResults test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_results.moc"

@@ -117,10 +117,9 @@ QColor ReadableInk(const QColor &background, const QColor &ink)
     // steps of 5 %.
     for (int percent = 55; percent < 100; percent += 5) {
         const auto mix = [&](double back, double front) { return back + (front - back) * percent / 100.0; };
-        QColor grey = QColor::fromRgbF(float(mix(background.redF(), ink.redF())),
-                                       float(mix(background.greenF(), ink.greenF())),
-                                       float(mix(background.blueF(), ink.blueF())));
-        grey = grey.toRgb();
+        const QColor grey = QColor::fromRgbF(float(mix(background.redF(), ink.redF())),
+                                             float(mix(background.greenF(), ink.greenF())),
+                                             float(mix(background.blueF(), ink.blueF())));
         // 4.5:1 is the least a text needs; the small font's thin strokes,
         // smoothed, come out a shade lighter than their colour, so the colour
         // itself aims higher.

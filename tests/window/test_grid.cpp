@@ -81,6 +81,7 @@ private slots:
     void copyThenPasteGivesTheSameCells_data();
     void copyThenPasteGivesTheSameCells();
     void mouseDragSelectsABlock();
+    void pasteLandsAtTheBlocksTopLeft();
     void pasteIsAllOrNothing_data();
     void pasteIsAllOrNothing();
     void importFile_data();
@@ -752,6 +753,16 @@ void TestGrid::mouseDragSelectsABlock()
     QTest::mouseRelease(grid_->viewport(), Qt::LeftButton, {}, to);
     run(u"Ctrl+C"_s);
     QCOMPARE(QApplication::clipboard()->text(), u"\"1\n2\"\t亲密\n\"\r\n\"\t\n \t夫妻\n"_s);
+}
+
+// Selected downwards, the focus ends at the bottom; a spreadsheet still
+// pastes from the top.
+void TestGrid::pasteLandsAtTheBlocksTopLeft()
+{
+    QApplication::clipboard()->setText(u"x\r\ny\r\n"_s);
+    focusCell(1, 0);
+    run(u"Shift+Down Shift+Down Ctrl+V"_s);
+    QCOMPARE(names(), (QStringList{u"r0"_s, u"x"_s, u"y"_s, u"r3"_s, u"r4"_s}));
 }
 
 void TestGrid::pasteIsAllOrNothing_data()

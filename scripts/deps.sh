@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh build|test
 set -euo pipefail
 
-build_pkgs=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev fonts-noto-cjk)
+build_pkgs=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libcsv-dev fonts-noto-cjk)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
            desktop-file-utils appstream dpkg-dev file strace)
 

@@ -13,6 +13,8 @@
 
 #include <array>
 #include <limits>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 TForm1 *Form1 = nullptr;
@@ -92,12 +94,18 @@ void TForm1::applyPlatformLook()
         panel->setAutoFillBackground(true);
     }
 
-    // Output boxes: greyed text on the button face, never focused.
-    for (QLineEdit *box : {Edit8, Edit11, Edit12, Edit13, Edit14, Edit15, Edit16, Edit17}) {
-        QPalette palette = box->palette();
-        palette.setColor(QPalette::Disabled, QPalette::Base, palette.color(QPalette::Active, QPalette::Button));
-        box->setPalette(palette);
+    // The results, each with the caption beside it, for reading and copying.
+    auto *results = new ResultsCopy(this);
+    const std::pair<QLabel *, QLineEdit *> outputs[] = {
+        {Label8, Edit8},   {Label35, Edit11}, {Label36, Edit12}, {Label37, Edit13},
+        {Label38, Edit14}, {Label39, Edit15}, {Label40, Edit16}, {Label41, Edit17},
+    };
+    for (const auto &[caption, box] : outputs) {
+        SetUpOutputBox(box);
+        results->add(caption, box);
     }
+    results->add(Label42, Label43);
+    new KeepInsideWindow(Label43);
 
     // A text box takes text of any length: Qt's default cap of 32767
     // characters would silently cut a pasted text, and Edit14's copy of

@@ -1,11 +1,21 @@
 #include "Controls.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 class EnterClicks : public QObject {
@@ -26,11 +36,163 @@ protected:
         return false;
     }
 };
+
+// Shows an output box's whole text as its tooltip, but only while the box
+// is too short to show it.
+class WholeTextTip : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto *box = static_cast<QLineEdit *>(watched);
+        // The frame and the line edit's own margin of two pixels a side.
+        const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+        const int room = box->contentsRect().width() - 2 * frame - 4;
+        if (box->fontMetrics().horizontalAdvance(box->text()) > room)
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), box->text(), box);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+};
+
+QString ResultText(const QWidget *result)
+{
+    if (const auto *box = qobject_cast<const QLineEdit *>(result))
+        return box->text();
+    return static_cast<const QLabel *>(result)->text();
+}
+
+double Linear(double channel)
+{
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(const QColor &colour)
+{
+    return 0.2126 * Linear(colour.redF()) + 0.7152 * Linear(colour.greenF()) + 0.0722 * Linear(colour.blueF());
+}
 }  // namespace
 
 void SetOutputText(QLineEdit *box, const QString &text)
 {
     box->setText(text);
+    // setText leaves the cursor at the end, which scrolls a long text to its
+    // end; a result reads from its start.
+    box->setCursorPosition(0);
+}
+
+void SetUpOutputBox(QLineEdit *box)
+{
+    box->setEnabled(true);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus);
+    QPalette palette = box->palette();
+    const QColor face = palette.color(QPalette::Active, QPalette::Button);
+    const QColor ink = ReadableInk(face, palette.color(QPalette::Active, QPalette::Text));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Base, face);
+        palette.setColor(group, QPalette::Text, ink);
+    }
+    box->setPalette(palette);
+    // Some results are copied into their box with a plain setText.
+    QObject::connect(box, &QLineEdit::textChanged, box, [box] { box->setCursorPosition(0); });
+    box->installEventFilter(new WholeTextTip(box));
+}
+
+double ContrastRatio(const QColor &first, const QColor &second)
+{
+    const double one = Luminance(first);
+    const double other = Luminance(second);
+    return (std::max(one, other) + 0.05) / (std::min(one, other) + 0.05);
+}
+
+QColor ReadableInk(const QColor &background, const QColor &ink)
+{
+    // From about the greyed look of a disabled box towards the full ink, by
+    // steps of 5 %.
+    for (int percent = 55; percent < 100; percent += 5) {
+        const auto mix = [&](double back, double front) { return back + (front - back) * percent / 100.0; };
+        const QColor grey = QColor::fromRgbF(float(mix(background.redF(), ink.redF())),
+                                             float(mix(background.greenF(), ink.greenF())),
+                                             float(mix(background.blueF(), ink.blueF())));
+        // 4.5:1 is the least a text needs; the small font's thin strokes,
+        // smoothed, come out a shade lighter than their colour, so the colour
+        // itself aims higher.
+        if (ContrastRatio(grey, background) >= 5.0)
+            return grey;
+    }
+    return ink;
+}
+
+ResultsCopy::ResultsCopy(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void ResultsCopy::add(QLabel *caption, QLineEdit *box)
+{
+    results_.append(std::pair<QLabel *, QWidget *>(caption, box));
+    offerMenu(box);
+}
+
+void ResultsCopy::add(QLabel *caption, QLabel *value)
+{
+    results_.append(std::pair<QLabel *, QWidget *>(caption, value));
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    offerMenu(value);
+}
+
+QString ResultsCopy::allResults() const
+{
+    QString lines;
+    for (const auto &[caption, result] : results_)
+        lines += caption->text() + u'\t' + ResultText(result) + u'\n';
+    return lines;
+}
+
+void ResultsCopy::offerMenu(QWidget *result)
+{
+    result->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(result, &QWidget::customContextMenuRequested, this, [this, result](const QPoint &at) {
+        QMenu menu(result);
+        menu.addAction(u"复制此项"_s, this, [result] { QApplication::clipboard()->setText(ResultText(result)); });
+        menu.addAction(u"复制全部结果"_s, this, [this] { QApplication::clipboard()->setText(allResults()); });
+        menu.exec(result->mapToGlobal(at));
+    });
+}
+
+KeepInsideWindow::KeepInsideWindow(QLabel *label)
+    : QObject(label), label_(label), designed_(label->pos())
+{
+    label->installEventFilter(this);
+    label->window()->installEventFilter(this);
+    place();
+}
+
+bool KeepInsideWindow::eventFilter(QObject *, QEvent *event)
+{
+    if (event->type() == QEvent::Resize)
+        place();
+    return false;
+}
+
+void KeepInsideWindow::place()
+{
+    const QWidget *parent = label_->parentWidget();
+    const QWidget *window = label_->window();
+    // Clear of the frames drawn along both edges, by a little more than
+    // their width.
+    const int margin = 6;
+    const int windowRight = parent->mapFrom(window, QPoint(window->width(), 0)).x();
+    const int right = std::min(parent->width(), windowRight) - margin;
+    const int left = std::max(0, std::min(designed_.x(), right - label_->width()));
+    if (label_->x() != left)
+        label_->move(left, designed_.y());
 }
 
 void SetCaption(QLabel *label, const QString &caption)

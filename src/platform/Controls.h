@@ -2,20 +2,76 @@
 // Small behaviours the window's controls need beyond what the Qt widgets do
 // by themselves.
 
+#include <QList>
 #include <QObject>
+#include <QPoint>
 
+#include <utility>
+
+class QColor;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QString;
 class QTabWidget;
+class QWidget;
 
-// Shows a calculation's result in an output box.
+// Shows a calculation's result in an output box, from its first character.
 void SetOutputText(QLineEdit *box, const QString &text);
 
 // Sets a caption label's text; the label grows to the right from its left
 // edge, on one line.
 void SetCaption(QLabel *label, const QString &caption);
+
+// Makes a line edit an output box: dark grey text on the button face (a
+// contrast of at least 4.5:1 as drawn), selectable and copyable but not for typing
+// (read-only, so no caret; focused by a click, never by Tab). Whatever writes
+// its text, it shows from the first character, and the whole text is its
+// tooltip while it is wider than the box.
+void SetUpOutputBox(QLineEdit *box);
+
+// The lightest mix of `ink` into `background` whose contrast with the
+// background is at least 5:1, so that text drawn in it keeps the 4.5:1 that
+// WCAG asks of text even where smoothing lightens its strokes.
+QColor ReadableInk(const QColor &background, const QColor &ink);
+double ContrastRatio(const QColor &first, const QColor &second);
+
+// The results of a page, each with the caption beside it. Every result gets
+// a context menu that copies it alone or all of them, as lines of
+// "caption<TAB>value" in the order they were added.
+class ResultsCopy : public QObject {
+public:
+    explicit ResultsCopy(QObject *parent);
+
+    void add(QLabel *caption, QLineEdit *box);
+    // A result shown by a label, which then becomes selectable by mouse.
+    void add(QLabel *caption, QLabel *value);
+
+    QString allResults() const;
+
+private:
+    void offerMenu(QWidget *result);
+
+    QList<std::pair<QLabel *, QWidget *>> results_;
+};
+
+// Keeps a one-line label inside the window: it stays at its designed place
+// (where it is now) while its text fits between there and the right edge of
+// its parent and of the window, and otherwise moves left as far as needed;
+// looked at again whenever the label or the window changes size.
+class KeepInsideWindow : public QObject {
+public:
+    explicit KeepInsideWindow(QLabel *label);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void place();
+
+    QLabel *label_;
+    QPoint designed_;
+};
 
 // A focused push button clicks on Enter and Return as well as on Space
 // (QPushButton takes Enter only inside dialogs).

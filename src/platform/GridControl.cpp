@@ -1,16 +1,27 @@
 #include "GridControl.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QTimer>
+
+#include <algorithm>
+#include <utility>
 
 #include "GridDelegates.h"
 #include "GridTableView.h"
+#include "GridTransfer.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,13 +29,17 @@ GridControl::GridControl(QWidget *parent)
     : QTableView(parent),
       view_(new GridTableView(this)),
       insertRecordAction_(new QAction(u"插入记录"_s, this)),
-      deleteRecordAction_(new QAction(u"删除记录"_s, this))
+      deleteRecordAction_(new QAction(u"删除记录"_s, this)),
+      copyAction_(new QAction(u"复制"_s, this)),
+      pasteAction_(new QAction(u"粘贴"_s, this)),
+      importAction_(new QAction(u"从 CSV 文件导入…"_s, this)),
+      exportAction_(new QAction(u"导出到 CSV 文件…"_s, this))
 {
     GridDataController *store = view_->DataController();
     setModel(store);
     setItemDelegate(new GridItemDelegate(this));
 
-    setSelectionMode(SingleSelection);
+    setSelectionMode(ContiguousSelection);
     setSelectionBehavior(SelectItems);
     setEditTriggers(DoubleClicked | SelectedClicked | EditKeyPressed | AnyKeyPressed);
     setTabKeyNavigation(true);
@@ -65,14 +80,18 @@ GridControl::GridControl(QWidget *parent)
 
     // The keys are handled in keyPressEvent (so that an open editor keeps
     // them); the shortcuts here only label the menu entries.
-    insertRecordAction_->setShortcut(QKeySequence(Qt::Key_Insert));
-    insertRecordAction_->setShortcutContext(Qt::WidgetShortcut);
-    insertRecordAction_->setShortcutVisibleInContextMenu(true);
-    deleteRecordAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    deleteRecordAction_->setShortcutContext(Qt::WidgetShortcut);
-    deleteRecordAction_->setShortcutVisibleInContextMenu(true);
-    connect(insertRecordAction_, &QAction::triggered, this, &GridControl::insertRecord);
-    connect(deleteRecordAction_, &QAction::triggered, this, &GridControl::deleteRecord);
+    const auto bind = [this](QAction *action, const QKeySequence &keys, void (GridControl::*command)()) {
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        connect(action, &QAction::triggered, this, command);
+    };
+    bind(insertRecordAction_, QKeySequence(Qt::Key_Insert), &GridControl::insertRecord);
+    bind(deleteRecordAction_, QKeySequence(Qt::CTRL | Qt::Key_Delete), &GridControl::deleteRecord);
+    bind(copyAction_, QKeySequence::Copy, &GridControl::copyCells);
+    bind(pasteAction_, QKeySequence::Paste, &GridControl::pasteCells);
+    bind(importAction_, QKeySequence::Open, &GridControl::importFromChosenFile);
+    bind(exportAction_, QKeySequence::Save, &GridControl::exportToChosenFile);
 }
 
 void GridControl::insertRecord()
@@ -100,8 +119,15 @@ void GridControl::deleteRecord()
     if (!current.isValid() || !confirmDelete())
         return;
     // The box ran an event loop of its own; the record may be gone by now.
-    if (current.isValid())
-        model()->removeRows(current.row(), 1);
+    if (!current.isValid())
+        return;
+    const int row = current.row();
+    const int column = current.column();
+    model()->removeRows(row, 1);
+    // The focus goes on to the next record, or to the new last one; a block
+    // selection would otherwise leave it on the record before.
+    if (model()->rowCount() > 0)
+        setCurrentIndex(model()->index(std::min(row, model()->rowCount() - 1), column));
 }
 
 bool GridControl::confirmDelete()
@@ -115,6 +141,124 @@ bool GridControl::confirmDelete()
     return box.exec() == QMessageBox::Yes;
 }
 
+void GridControl::commitEdit()
+{
+    // What the user has typed into an open editor counts, and it must not
+    // land later on top of what a paste or an import wrote.
+    if (QWidget *editor = indexWidget(currentIndex()); editor && state() == EditingState) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+QRect GridControl::selectedBlock() const
+{
+    // The selection is contiguous: one block, however many ranges it took
+    // to make it.
+    QRect block;
+    for (const QItemSelectionRange &range : selectionModel()->selection())
+        block |= QRect(QPoint(range.left(), range.top()), QPoint(range.right(), range.bottom()));
+    if (block.isEmpty() && currentIndex().isValid())
+        block = QRect(currentIndex().column(), currentIndex().row(), 1, 1);
+    return block;
+}
+
+void GridControl::copyCells()
+{
+    commitEdit();
+    const QRect block = selectedBlock();
+    if (!block.isEmpty())
+        QApplication::clipboard()->setText(
+            gridtransfer::copyBlock(*view_->DataController(), block.top(), block.left(), block.bottom(), block.right()));
+}
+
+void GridControl::pasteCells()
+{
+    commitEdit();
+    const QString text = QApplication::clipboard()->text();
+    // At the block's top left cell, as a spreadsheet pastes; into an empty
+    // grid at the start.
+    const QRect block = selectedBlock();
+    const int row = block.isEmpty() ? 0 : block.top();
+    const int column = block.isEmpty() ? 0 : block.left();
+    const gridtransfer::Pasted pasted = gridtransfer::pasteBlock(*view_->DataController(), row, column, text);
+    if (!pasted.error.isEmpty()) {
+        showRefusal(u"粘贴"_s, pasted.error);
+        return;
+    }
+    if (pasted.rows == 0)
+        return;
+    // The pasted block stays selected, as in a spreadsheet.
+    setCurrentIndex(model()->index(row, column));
+    selectionModel()->select(QItemSelection(model()->index(row, column),
+                                            model()->index(row + pasted.rows - 1, column + pasted.columns - 1)),
+                             QItemSelectionModel::ClearAndSelect);
+}
+
+void GridControl::importFromChosenFile()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, u"导入朋友圈"_s, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        u"CSV 文件 (*.csv);;文本文件 (*.txt *.tsv);;所有文件 (*)"_s);
+    if (!path.isEmpty())
+        importFile(path);
+}
+
+void GridControl::exportToChosenFile()
+{
+    QFileDialog dialog(this, u"导出朋友圈"_s, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                       u"CSV 文件 (*.csv)"_s);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(u"csv"_s);
+    dialog.selectFile(u"朋友圈.csv"_s);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        exportFile(dialog.selectedFiles().constFirst());
+}
+
+bool GridControl::importFile(const QString &path)
+{
+    commitEdit();
+    const QString shown = QDir::toNativeSeparators(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showRefusal(u"导入"_s, u"无法读取文件“%1”：%2"_s.arg(shown, file.errorString()));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        showRefusal(u"导入"_s, u"无法读取文件“%1”：%2"_s.arg(shown, file.errorString()));
+        return false;
+    }
+    const QString error = gridtransfer::importFile(*view_->DataController(), bytes);
+    if (!error.isEmpty()) {
+        showRefusal(u"导入"_s, u"文件“%1”\n"_s.arg(shown) + error);
+        return false;
+    }
+    // Every record is rewritten; a record the user inserted is now the
+    // file's, not one to drop when the focus leaves it.
+    insertedRecord_ = QPersistentModelIndex();
+    return true;
+}
+
+bool GridControl::exportFile(const QString &path)
+{
+    commitEdit();
+    QSaveFile file(path);
+    const QByteArray bytes = gridtransfer::exportFile(*view_->DataController());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        showRefusal(u"导出"_s, u"无法写入文件“%1”：%2"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+void GridControl::showRefusal(const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+    box.button(QMessageBox::Ok)->setText(u"确定"_s);
+    box.exec();
+}
+
 void GridControl::keyboardSearch(const QString &)
 {
 }
@@ -123,6 +267,19 @@ void GridControl::keyPressEvent(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (state() != EditingState) {
+        const std::pair<QKeySequence::StandardKey, void (GridControl::*)()> commands[] = {
+            {QKeySequence::Copy, &GridControl::copyCells},
+            {QKeySequence::Paste, &GridControl::pasteCells},
+            {QKeySequence::Open, &GridControl::importFromChosenFile},
+            {QKeySequence::Save, &GridControl::exportToChosenFile},
+        };
+        for (const auto &[keys, command] : commands) {
+            if (event->matches(keys)) {
+                (this->*command)();
+                event->accept();
+                return;
+            }
+        }
         switch (event->key()) {
         case Qt::Key_Insert:
             if (modifiers == Qt::NoModifier) {
@@ -165,16 +322,24 @@ void GridControl::contextMenuEvent(QContextMenuEvent *event)
 {
     QPoint where = event->globalPos();
     if (event->reason() == QContextMenuEvent::Mouse) {
+        // A click inside the selected block keeps it, for copying.
         const QModelIndex clicked = indexAt(event->pos());
-        if (clicked.isValid())
+        if (clicked.isValid() && selectionModel()->isSelected(clicked))
+            selectionModel()->setCurrentIndex(clicked, QItemSelectionModel::NoUpdate);
+        else if (clicked.isValid())
             setCurrentIndex(clicked);
     } else if (currentIndex().isValid()) {
         where = viewport()->mapToGlobal(visualRect(currentIndex()).bottomLeft());
     }
     deleteRecordAction_->setEnabled(currentIndex().isValid());
+    copyAction_->setEnabled(currentIndex().isValid());
+    pasteAction_->setEnabled(!QApplication::clipboard()->text().isEmpty());
     QMenu menu(this);
-    menu.addAction(insertRecordAction_);
-    menu.addAction(deleteRecordAction_);
+    menu.addActions({insertRecordAction_, deleteRecordAction_});
+    menu.addSeparator();
+    menu.addActions({copyAction_, pasteAction_});
+    menu.addSeparator();
+    menu.addActions({importAction_, exportAction_});
     menu.exec(where);
     event->accept();
 }

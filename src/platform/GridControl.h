@@ -6,13 +6,18 @@
 // keep it, Esc drops it; Tab and the arrow keys move between cells; Delete
 // empties the focused cell; Insert adds an empty record above the focused
 // one; Ctrl+Delete deletes the focused record after asking. Tab on the last
-// cell, and Shift+Tab on the first, pass the focus on to the next control. The context menu
-// offers the same two record commands. Moving past the last record never
+// cell, and Shift+Tab on the first, pass the focus on to the next control.
+// A mouse drag or Shift with the arrows selects a block of cells; Ctrl+C
+// copies it and Ctrl+V pastes a block at its top left cell (or the focused
+// one) as spreadsheets do; Ctrl+O imports the records from a CSV file and
+// Ctrl+S exports them to one (platform/GridTransfer.h has the rules). The
+// context menu offers the same commands. Moving past the last record never
 // adds one. A record the user inserts and leaves without entering anything
 // is removed again once the focus moves to another record; records the
 // program creates are never removed that way.
 
 #include <QPersistentModelIndex>
+#include <QRect>
 #include <QTableView>
 
 // Users of the control work with its view, columns and store: one include.
@@ -29,12 +34,25 @@ public:
     // Created with the control, for its life.
     GridTableView *View() const { return view_; }
 
-    // The context menu's commands, also bound to Insert and Ctrl+Delete.
+    // The context menu's commands, also bound to Insert, Ctrl+Delete, Ctrl+C,
+    // Ctrl+V, Ctrl+O and Ctrl+S.
     QAction *insertRecordAction() const { return insertRecordAction_; }
     QAction *deleteRecordAction() const { return deleteRecordAction_; }
+    QAction *copyAction() const { return copyAction_; }
+    QAction *pasteAction() const { return pasteAction_; }
+    QAction *importAction() const { return importAction_; }
+    QAction *exportAction() const { return exportAction_; }
 
     void insertRecord();
     void deleteRecord();
+    void copyCells();
+    void pasteCells();
+    // Ask for a file, then import or export it.
+    void importFromChosenFile();
+    void exportToChosenFile();
+    // The same without asking; a failure is shown in a box. True when done.
+    bool importFile(const QString &path);
+    bool exportFile(const QString &path);
 
     // Typing in a read-only cell would otherwise jump to the next record
     // starting with that letter, leaving the focused record by accident.
@@ -51,6 +69,10 @@ protected:
 
 private:
     bool confirmDelete();
+    void commitEdit();
+    // Columns across, records down; empty when nothing is selected or focused.
+    QRect selectedBlock() const;
+    void showRefusal(const QString &title, const QString &text);
     void dropLeftInsertedRecord();
     void fitRowHeight();
     void updateRow(int row);
@@ -58,6 +80,10 @@ private:
     GridTableView *view_;
     QAction *insertRecordAction_;
     QAction *deleteRecordAction_;
+    QAction *copyAction_;
+    QAction *pasteAction_;
+    QAction *importAction_;
+    QAction *exportAction_;
     // The record the user inserted last, while nothing has been entered in it.
     QPersistentModelIndex insertedRecord_;
     // Header and scroll bar geometry owed since the control was last hidden.

@@ -54,7 +54,7 @@ public:
         grid_ = form->findChild<QTableView *>(QStringLiteral("cxGrid1"));
         pages_ = form->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
         for (QLineEdit *edit : form->findChildren<QLineEdit *>())
-            if (edit->isEnabled() && !qobject_cast<QComboBox *>(edit->parentWidget()) && !grid_->isAncestorOf(edit))
+            if (!edit->isReadOnly() && !qobject_cast<QComboBox *>(edit->parentWidget()) && !grid_->isAncestorOf(edit))
                 edits_ << edit;
         for (QComboBox *box : form->findChildren<QComboBox *>())
             if (!grid_->isAncestorOf(box))

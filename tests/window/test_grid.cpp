@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -37,6 +38,8 @@ void addFriendColumns(GridTableView *view)
 }
 
 const QStringList kFresh = {u""_s, u""_s, u""_s, u"0"_s};
+
+const QString kLevelList = u"仇敌、认识、信赖、亲密、结拜、夫妻"_s;
 
 struct SeenBox {
     bool shown = false;
@@ -75,11 +78,24 @@ private slots:
     void untouchedInsertedRecordIsDropped();
     void programRecordsAreNeverDropped();
 
+    void copyThenPasteGivesTheSameCells_data();
+    void copyThenPasteGivesTheSameCells();
+    void mouseDragSelectsABlock();
+    void pasteLandsAtTheBlocksTopLeft();
+    void pasteIsAllOrNothing_data();
+    void pasteIsAllOrNothing();
+    void importFile_data();
+    void importFile();
+    void exportThenImportGivesTheSameCircle();
+    void unreadableAndUnwritableFiles();
+
 private:
     GridDataController *store() const { return grid_->View()->DataController(); }
     QModelIndex cell(int row, int column) const { return store()->index(row, column); }
     QStringList record(int row) const;
     QStringList names() const;
+    QList<QStringList> records() const;
+    void fillAwkwardTexts();
     void focusCell(int row, int column);
     void run(const QString &script);
     void answerNextBox(const QString &answer);
@@ -134,6 +150,28 @@ QStringList TestGrid::names() const
     return texts;
 }
 
+QList<QStringList> TestGrid::records() const
+{
+    QList<QStringList> all;
+    for (int row = 0; row < store()->RecordCount(); ++row)
+        all << record(row);
+    return all;
+}
+
+// Texts that a quoting, splitting or encoding mistake would change, in the
+// first three records.
+void TestGrid::fillAwkwardTexts()
+{
+    const QStringList cells[] = {
+        {u"Li, Wei \"老李\""_s, u"1\n2"_s, u"亲密"_s, u"-0.5"_s},
+        {u"tab\there;"_s, u"\r\n"_s, u""_s, u"\""_s},
+        {u"😀ＡＢＣ１２３，"_s, u" "_s, u"夫妻"_s, u""_s},
+    };
+    for (int row = 0; row < 3; ++row)
+        for (int item = 0; item < 4; ++item)
+            store()->SetValue(row, item, cells[row][item]);
+}
+
 void TestGrid::focusCell(int row, int column)
 {
     grid_->setCurrentIndex(cell(row, column));
@@ -175,7 +213,7 @@ void TestGrid::run(const QString &script)
 }
 
 // Answers the next message box once it is up, from inside its own event loop:
-// "Yes"/"No" click that button, any other answer is a key name pressed there.
+// "Yes"/"No"/"Ok" click that button, any other answer is a key name pressed there.
 void TestGrid::answerNextBox(const QString &answer)
 {
     auto *poll = new QTimer(this);
@@ -191,6 +229,8 @@ void TestGrid::answerNextBox(const QString &answer)
             QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
         else if (answer == u"No"_s)
             QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+        else if (answer == u"Ok"_s)
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         else
             QTest::keyClick(QApplication::focusWidget(), QKeySequence::fromString(answer)[0].key());
     });
@@ -591,7 +631,8 @@ void TestGrid::insertAndDelete()
         QTest::mouseClick(grid_->viewport(), Qt::RightButton, {}, pos);
         QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, pos, grid_->viewport()->mapToGlobal(pos));
         QApplication::sendEvent(grid_->viewport(), &menuEvent);
-        QCOMPARE(seenMenu_, (QStringList{u"插入记录"_s, u"删除记录"_s}));
+        QCOMPARE(seenMenu_, (QStringList{u"插入记录"_s, u"删除记录"_s, u""_s, u"复制"_s, u"粘贴"_s, u""_s,
+                                         u"从 CSV 文件导入…"_s, u"导出到 CSV 文件…"_s}));
     }
 
     QCOMPARE(this->names(), names);
@@ -655,6 +696,217 @@ void TestGrid::programRecordsAreNeverDropped()
     QCOMPARE(store()->RecordCount(), 9);
     QCOMPARE(record(1), kFresh);
     QCOMPARE(record(8), kFresh);
+}
+
+// ---------------------------------------------------------------------------
+// Clipboard and files
+
+void TestGrid::copyThenPasteGivesTheSameCells_data()
+{
+    QTest::addColumn<QRect>("block");  // selected with Shift and the arrows from its top left
+    QTest::addColumn<QPoint>("pasteAt");  // column, row
+    QTest::addColumn<int>("records");
+
+    QTest::newRow("three by two, lower down") << QRect(0, 0, 3, 2) << QPoint(0, 3) << 5;
+    QTest::newRow("past the last record grows the grid") << QRect(0, 0, 3, 3) << QPoint(0, 4) << 7;
+    QTest::newRow("one column with empty cells") << QRect(2, 0, 1, 5) << QPoint(2, 2) << 7;
+    QTest::newRow("onto itself, one record down") << QRect(0, 1, 2, 2) << QPoint(0, 2) << 5;
+}
+
+void TestGrid::copyThenPasteGivesTheSameCells()
+{
+    QFETCH(QRect, block);
+    QFETCH(QPoint, pasteAt);
+    QFETCH(int, records);
+
+    fillAwkwardTexts();
+    focusCell(block.top(), block.left());
+    QString select;
+    for (int n = 1; n < block.width(); ++n)
+        select += u" Shift+Right"_s;
+    for (int n = 1; n < block.height(); ++n)
+        select += u" Shift+Down"_s;
+    run(select + u" Ctrl+C"_s);
+    QCOMPARE(grid_->selectionModel()->selectedIndexes().size(), block.width() * block.height());
+
+    QList<QStringList> copied;
+    for (int row = block.top(); row <= block.bottom(); ++row)
+        copied << record(row).mid(block.left(), block.width());
+    focusCell(pasteAt.y(), pasteAt.x());
+    run(u"Ctrl+V"_s);
+    QVERIFY(!seenBox_.shown);
+    QCOMPARE(store()->RecordCount(), records);
+    for (int row = 0; row < block.height(); ++row)
+        QCOMPARE(record(pasteAt.y() + row).mid(pasteAt.x(), block.width()), copied[row]);
+    // The pasted block is selected, as in a spreadsheet.
+    QCOMPARE(grid_->selectionModel()->selectedIndexes().size(), block.width() * block.height());
+    QCOMPARE(grid_->currentIndex(), cell(pasteAt.y(), pasteAt.x()));
+}
+
+void TestGrid::mouseDragSelectsABlock()
+{
+    fillAwkwardTexts();
+    const QPoint from = grid_->visualRect(cell(0, 1)).center();
+    const QPoint to = grid_->visualRect(cell(2, 2)).center();
+    QTest::mousePress(grid_->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(grid_->viewport(), to);
+    QTest::mouseRelease(grid_->viewport(), Qt::LeftButton, {}, to);
+    run(u"Ctrl+C"_s);
+    QCOMPARE(QApplication::clipboard()->text(), u"\"1\n2\"\t亲密\n\"\r\n\"\t\n \t夫妻\n"_s);
+}
+
+// Selected downwards, the focus ends at the bottom; a spreadsheet still
+// pastes from the top.
+void TestGrid::pasteLandsAtTheBlocksTopLeft()
+{
+    QApplication::clipboard()->setText(u"x\r\ny\r\n"_s);
+    focusCell(1, 0);
+    run(u"Shift+Down Shift+Down Ctrl+V"_s);
+    QCOMPARE(names(), (QStringList{u"r0"_s, u"x"_s, u"y"_s, u"r3"_s, u"r4"_s}));
+}
+
+void TestGrid::pasteIsAllOrNothing_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("at");  // column, row
+    QTest::addColumn<QString>("message");
+
+    const QString nothing = u"\n未粘贴任何内容。"_s;
+    QTest::newRow("a level outside the list")
+        << u"a\t1\t亲密\nb\t2\t朋友\n"_s << QPoint(0, 0)
+        << u"粘贴内容的第 2 行：羁绊等级“朋友”不是%1之一。"_s.arg(kLevelList) + nothing;
+    QTest::newRow("a bad level past the last record")
+        << u"x\t\t亲密\ny\t\t好友"_s << QPoint(0, 4)
+        << u"粘贴内容的第 2 行：羁绊等级“好友”不是%1之一。"_s.arg(kLevelList) + nothing;
+    QTest::newRow("onto the value column") << u"5"_s << QPoint(3, 0)
+                                          << u"粘贴的范围包括只读的计算结果列。"_s + nothing;
+    QTest::newRow("reaching into the value column") << u"亲密\t5"_s << QPoint(2, 1)
+                                                   << u"粘贴的范围包括只读的计算结果列。"_s + nothing;
+    QTest::newRow("wider than the grid") << u"a\tb\tc\td\te"_s << QPoint(0, 0)
+                                         << u"粘贴内容有 5 列，从这一列起放不下。"_s + nothing;
+}
+
+void TestGrid::pasteIsAllOrNothing()
+{
+    QFETCH(QString, text);
+    QFETCH(QPoint, at);
+    QFETCH(QString, message);
+
+    const QList<QStringList> before = records();
+    QApplication::clipboard()->setText(text);
+    focusCell(at.y(), at.x());
+    answerNextBox(u"Ok"_s);
+    run(u"Ctrl+V"_s);
+    QVERIFY(seenBox_.shown);
+    QCOMPARE(seenBox_.title, u"粘贴"_s);
+    QCOMPARE(seenBox_.text, message);
+    QCOMPARE(records(), before);
+}
+
+void TestGrid::importFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<QStringList>>("circle");  // afterwards; empty when refused
+    QTest::addColumn<QString>("message");            // after the file's name
+
+    const QByteArray header = "\xEF\xBB\xBF羁绊名,对方个人战斗力,羁绊等级,\r\n";
+    QList<QStringList> six;
+    QByteArray sixLines = header;
+    for (int n = 0; n < 6; ++n) {
+        six << QStringList{u"n%1"_s.arg(n), u"%1"_s.arg(n * 100), kLevels[n], u"0"_s};
+        sixLines += u"n%1,%2,%3,0\r\n"_s.arg(n).arg(n * 100).arg(kLevels[n]).toUtf8();
+    }
+    QTest::newRow("more records than the grid: it grows") << sixLines << six << QString();
+    QTest::newRow("fewer records: the rest fresh, no header")
+        << "a,1,亲密\nb\n"_ba
+        << QList<QStringList>{{u"a"_s, u"1"_s, u"亲密"_s, u"0"_s}, {u"b"_s, u""_s, u""_s, u"0"_s}, kFresh, kFresh, kFresh}
+        << QString();
+    QTest::newRow("semicolons, the value cell as written")
+        << "羁绊名;对方个人战斗力;羁绊等级\r\n\"x;y\";7;;12.5\r\n"_ba
+        << QList<QStringList>{{u"x;y"_s, u"7"_s, u""_s, u"12.5"_s}, kFresh, kFresh, kFresh, kFresh} << QString();
+    QTest::newRow("tabs") << "\"a\tb\"\t1\t仇敌\t0\n"_ba
+                          << QList<QStringList>{{u"a\tb"_s, u"1"_s, u"仇敌"_s, u"0"_s}, kFresh, kFresh, kFresh, kFresh}
+                          << QString();
+    QTest::newRow("a level outside the six")
+        << header + "a,1,亲密,0\r\n\"b\r\nc\",2,朋友,0\r\n"_ba << QList<QStringList>{}
+        << u"第 3 行：羁绊等级“朋友”不是%1之一。\n未导入任何记录。"_s.arg(kLevelList);
+    QTest::newRow("too many columns") << "a,1,亲密,0,\r\n"_ba << QList<QStringList>{}
+                                      << u"第 1 行：有 5 列，最多 4 列。\n未导入任何记录。"_s;
+    QTest::newRow("a quote out of place") << "a,1,亲密\nb\"c,2,亲密\n"_ba << QList<QStringList>{}
+                                          << u"第 2 行：引号没有配对或位置不对。\n未导入任何记录。"_s;
+    QTest::newRow("the header alone") << header << QList<QStringList>{}
+                                      << u"文件里没有记录。\n未导入任何记录。"_s;
+    QTest::newRow("not UTF-8") << "\xD5\xC5\xC8\xFD,1,\xC7\xD7\xC3\xDC\r\n"_ba << QList<QStringList>{}
+                               << u"文件不是 UTF-8 编码的文本。\n未导入任何记录。"_s;
+}
+
+void TestGrid::importFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<QStringList>, circle);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"circle.csv"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+
+    const QList<QStringList> before = records();
+    if (!message.isEmpty())
+        answerNextBox(u"Ok"_s);
+    QCOMPARE(grid_->importFile(path), message.isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(records(), message.isEmpty() ? circle : before);
+    QCOMPARE(seenBox_.shown, !message.isEmpty());
+    if (seenBox_.shown) {
+        QCOMPARE(seenBox_.title, u"导入"_s);
+        QCOMPARE(seenBox_.text, u"文件“%1”\n"_s.arg(QDir::toNativeSeparators(path)) + message);
+    }
+}
+
+void TestGrid::exportThenImportGivesTheSameCircle()
+{
+    fillAwkwardTexts();
+    store()->SetRecordCount(7);
+    const QList<QStringList> circle = records();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"朋友圈.csv"_s);
+    QVERIFY(grid_->exportFile(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF羁绊名,对方个人战斗力,羁绊等级,\r\n"));
+    QCOMPARE(bytes.count("\r\n"), 8 + 1);  // eight lines, and the CRLF inside a name's cell
+
+    store()->SetRecordCount(2);
+    for (int item = 0; item < 3; ++item)
+        store()->SetValue(0, item, u"changed"_s);
+    QVERIFY(grid_->importFile(path));
+    QCOMPARE(records(), circle);
+}
+
+void TestGrid::unreadableAndUnwritableFiles()
+{
+    QTemporaryDir dir;
+    const QList<QStringList> before = records();
+    const QString missing = dir.filePath(u"missing/circle.csv"_s);
+
+    answerNextBox(u"Ok"_s);
+    QVERIFY(!grid_->importFile(missing));
+    QCOMPARE(seenBox_.title, u"导入"_s);
+    QVERIFY2(seenBox_.text.startsWith(u"无法读取文件“%1”："_s.arg(QDir::toNativeSeparators(missing))),
+             qPrintable(seenBox_.text));
+
+    seenBox_ = {};
+    answerNextBox(u"Ok"_s);
+    QVERIFY(!grid_->exportFile(missing));
+    QCOMPARE(seenBox_.title, u"导出"_s);
+    QVERIFY2(seenBox_.text.startsWith(u"无法写入文件“%1”："_s.arg(QDir::toNativeSeparators(missing))),
+             qPrintable(seenBox_.text));
+    QCOMPARE(records(), before);
+    QVERIFY(QDir(dir.path()).isEmpty());
 }
 
 QTEST_MAIN(TestGrid)

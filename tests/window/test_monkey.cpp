@@ -1,6 +1,7 @@
 // Thousands of random user actions against the real main window: typing and
 // pasting every kind of text into the inputs, aptitude boxes and friend
-// cells, picking list items, inserting and deleting records, switching pages,
+// cells, picking list items, inserting and deleting records, copying and
+// pasting blocks of cells, importing and exporting CSV files, switching pages,
 // clicking both buttons, resizing, quitting and starting again, starting
 // over. Whatever the user does, every error has to
 // reach the error box with one of the system's messages, the program goes on,
@@ -38,6 +39,10 @@
 namespace {
 
 constexpr quint64 kDefaultActions = 3000;
+
+// Where the run keeps the CSV files it imports and exports: outside the
+// scratch home, whose folders must stay empty.
+QString csvFolder;
 
 quint64 envNumber(const char *name, quint64 fallback)
 {
@@ -259,6 +264,9 @@ private:
     void editCurrentCell();
     void gridKeys();
     void gridMenu();
+    void copyPasteCells();
+    void finishEdit();
+    void importOrExport();
     void calculateFriends();
     void switchPage();
     void clickSomewhere();
@@ -274,6 +282,8 @@ private:
     void answerBox(QMessageBox *box);
     void answerMenu(QMenu *menu);
     void checkOutputsConvert();
+    QList<QStringList> circle() const;
+    QString randomCsv(int records);
     bool textOnScreen(const QString &text) const;
     void fail(const QString &what);
 
@@ -295,6 +305,7 @@ private:
     int resets_ = 0;
     int resetsRefused_ = 0;
     int resetAnswer_ = 0;  // 1 yes, 2 no, for the reset under way
+    int refusals_ = 0;
     QStringList failures_;
 };
 
@@ -358,6 +369,8 @@ void TestMonkey::randomUse()
         {"edit a friend cell", &TestMonkey::editFriendCell, 1, 22},
         {"grid keys", &TestMonkey::gridKeys, 1, 9},
         {"grid menu", &TestMonkey::gridMenu, 1, 3},
+        {"copy and paste cells", &TestMonkey::copyPasteCells, 1, 4},
+        {"import or export", &TestMonkey::importOrExport, 1, 2},
         {"calculate friends", &TestMonkey::calculateFriends, 1, 6},
         {"switch page", &TestMonkey::switchPage, -1, 6},
         {"click somewhere", &TestMonkey::clickSomewhere, -1, 4},
@@ -511,6 +524,14 @@ void TestMonkey::answerBox(QMessageBox *box)
             QTest::keyClick(box, dice_.chance(0.5) ? Qt::Key_Escape : Qt::Key_Return);  // No is the default
         else
             QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+    } else if (box->icon() == QMessageBox::Warning && box->button(QMessageBox::Ok)) {
+        // A paste or an import refused as a whole, and saying so.
+        ++refusals_;
+        ++shownMessages_[QStringLiteral("[refused] ") + box->windowTitle()];
+        if (!box->text().endsWith(QStringLiteral("未粘贴任何内容。")) && !box->text().endsWith(QStringLiteral("未导入任何记录。"))
+            && !box->text().startsWith(QStringLiteral("无法")))
+            fail(QStringLiteral("a refusal that does not say nothing changed: %1").arg(shortened(box->text())));
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     } else {
         fail(QStringLiteral("unexpected box: %1").arg(shortened(box->text())));
     }
@@ -524,7 +545,10 @@ void TestMonkey::answerMenu(QMenu *menu)
 {
     if (!menu->isVisible())
         return;
-    const QList<QAction *> entries = menu->actions();
+    QList<QAction *> entries = menu->actions();
+    // The file entries open a file dialog, which keeps its own settings in
+    // the home folder; files are imported and exported by path instead.
+    entries.removeIf([](const QAction *entry) { return entry->text().endsWith(u'…'); });
     if (!entries.isEmpty() && dice_.chance(0.7)) {
         menu->setActiveAction(entries[dice_.below(int(entries.size()))]);
         QTest::keyClick(menu, Qt::Key_Return);
@@ -802,6 +826,158 @@ void TestMonkey::gridMenu()
     QApplication::sendEvent(grid->viewport(), &event);
 }
 
+QList<QStringList> TestMonkey::circle() const
+{
+    QList<QStringList> records;
+    for (int row = 0; row < store()->RecordCount(); ++row) {
+        QStringList cells;
+        for (int item = 0; item < 4; ++item)
+            cells << store()->GetValue(row, item);
+        records << cells;
+    }
+    return records;
+}
+
+// Texts a clipboard or a file carries whole only when they are proper UTF-16:
+// a lone surrogate has no UTF-8 form.
+bool wellFormed(const QList<QStringList> &cells)
+{
+    for (const QStringList &row : cells)
+        for (const QString &cell : row)
+            if (!cell.isValidUtf16())
+                return false;
+    return true;
+}
+
+// The first record in which two circles differ, both ways, for the report.
+QString firstDifference(const QList<QStringList> &expected, const QList<QStringList> &actual)
+{
+    const auto escaped = [](const QStringList &cells) {
+        QStringList out;
+        for (const QString &cell : cells)
+            out << QString::fromLatin1(cell.left(40).toUtf8().toPercentEncoding());
+        return out.join(u'|');
+    };
+    for (qsizetype row = 0; row < std::max(expected.size(), actual.size()); ++row)
+        if (expected.value(row) != actual.value(row))
+            return QStringLiteral("record %1: %2 became %3").arg(row).arg(escaped(expected.value(row)), escaped(actual.value(row)));
+    return {};
+}
+
+// A user finishes the edit at hand before copying cells or turning to
+// files; keys for the grid then reach the grid.
+void TestMonkey::finishEdit()
+{
+    if (QWidget *editor = QApplication::focusWidget(); editor && Form1->cxGrid1->isAncestorOf(editor))
+        QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+}
+
+void TestMonkey::copyPasteCells()
+{
+    GridControl *grid = Form1->cxGrid1;
+    if (grid->model()->rowCount() == 0)
+        return;
+    finishEdit();
+    goToCell(dice_.below(grid->model()->rowCount()), dice_.below(4));
+    for (int i = dice_.below(3); i > 0; --i)
+        QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
+    for (int i = dice_.below(4); i > 0; --i)
+        QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QRect block;
+    for (const QItemSelectionRange &range : grid->selectionModel()->selection())
+        block |= QRect(QPoint(range.left(), range.top()), QPoint(range.right(), range.bottom()));
+    QList<QStringList> copied;
+    for (int row = block.top(); row <= block.bottom() && block.isValid(); ++row)
+        copied << circle()[row].mid(block.left(), block.width());
+
+    // Or what a spreadsheet might have put there: texts, levels and near
+    // misses, by tab and line.
+    if (dice_.chance(0.4)) {
+        copied.clear();
+        QString text;
+        for (int row = dice_.between(1, 4); row > 0; --row) {
+            QStringList cells;
+            for (int item = dice_.between(1, 3); item > 0; --item)
+                cells << (dice_.chance(0.5) ? texts_.word() : texts_.any());
+            text += cells.join(u'\t') + u'\n';
+        }
+        QApplication::clipboard()->setText(text);
+    }
+
+    const int rows = grid->model()->rowCount();
+    goToCell(dice_.below(rows), dice_.below(dice_.chance(0.2) ? 4 : 3));
+    settle();  // a record inserted and left untouched is gone by now
+    // The block lands at the top left of the selection, as in a spreadsheet;
+    // a click on the focused cell may have left an earlier block selected.
+    QPoint at(grid->currentIndex().column(), grid->currentIndex().row());
+    for (const QItemSelectionRange &range : grid->selectionModel()->selection())
+        at = QPoint(std::min(at.x(), range.left()), std::min(at.y(), range.top()));
+    const QList<QStringList> before = circle();
+    const int refusalsBefore = refusals_;
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    if (refusals_ != refusalsBefore) {
+        if (circle() != before)
+            fail(QStringLiteral("a refused paste changed the grid"));
+    } else if (!copied.isEmpty() && wellFormed(copied)) {
+        for (int row = 0; row < copied.size(); ++row)
+            if (circle()[at.y() + row].mid(at.x(), copied[row].size()) != copied[row])
+                fail(QStringLiteral("pasting what was copied gave other cells: ")
+                     + firstDifference({copied[row]}, {circle()[at.y() + row].mid(at.x(), copied[row].size())}));
+    }
+}
+
+QString TestMonkey::randomCsv(int records)
+{
+    const QChar separator = dice_.oneOf({u',', u';', u'\t'});
+    const auto quoted = [](QString text) { return u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"'; };
+    QString text;
+    if (dice_.chance(0.5))
+        text += QStringLiteral("羁绊名%1对方个人战斗力%1羁绊等级\r\n").arg(separator);
+    for (int n = 0; n < records; ++n) {
+        QStringList cells = {quoted(texts_.any()), quoted(texts_.number())};
+        // Mostly a level of the six or none; now and then a near miss.
+        cells << quoted(dice_.chance(0.95) ? dice_.oneOf({QStringLiteral("亲密"), QStringLiteral("仇敌"), QString()})
+                                            : texts_.word());
+        if (dice_.chance(0.02))
+            cells << QStringLiteral("0") << QStringLiteral("extra");
+        text += cells.join(separator) + QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+void TestMonkey::importOrExport()
+{
+    GridControl *grid = Form1->cxGrid1;
+    const QString path = csvFolder + QStringLiteral("/circle.csv");
+    finishEdit();
+    const QList<QStringList> before = circle();
+    if (dice_.chance(0.5)) {
+        if (!grid->exportFile(path))
+            fail(QStringLiteral("export failed"));
+        else if (!grid->importFile(path))
+            fail(QStringLiteral("a file just exported was refused"));
+        else if (wellFormed(before) && circle() != before)
+            fail(QStringLiteral("export then import changed the circle: ") + firstDifference(before, circle()));
+        return;
+    }
+    const int records = dice_.chance(0.8) ? dice_.between(1, 20) : dice_.between(90, 130);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        fail(QStringLiteral("cannot write %1").arg(path));
+        return;
+    }
+    file.write((dice_.chance(0.5) ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + randomCsv(records).toUtf8());
+    file.close();
+    if (grid->importFile(path)) {
+        if (store()->RecordCount() < records)
+            fail(QStringLiteral("an import of %1 records left %2").arg(records).arg(store()->RecordCount()));
+    } else if (circle() != before) {
+        fail(QStringLiteral("a refused import changed the grid"));
+    }
+}
+
 void TestMonkey::calculateFriends()
 {
     if (dice_.chance(0.8)) {
@@ -963,6 +1139,11 @@ QStringList entriesBelow(const QString &root, const QStringList &keep)
 
 int main(int argc, char **argv)
 {
+    QTemporaryDir csvFiles;
+    if (!csvFiles.isValid())
+        return 2;
+    csvFolder = csvFiles.path();
+
     // Anything the program saved, as a file or as a setting, would land in
     // one of these.
     QTemporaryDir scratch;

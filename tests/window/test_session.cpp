@@ -50,13 +50,13 @@ enum Outputs { WithOutputs, WithoutOutputs };
 
 // Everything the window shows that a session could touch: every text box,
 // every list box's item and text, and every cell; and the outputs (the
-// greyed boxes and the total) unless left out.
+// read-only boxes and the total) unless left out.
 QStringList shown(const TForm1 *form, Outputs outputs = WithOutputs)
 {
     QStringList out;
     for (const QLineEdit *edit : form->findChildren<QLineEdit *>())
         if (!qobject_cast<const QComboBox *>(edit->parentWidget()) && !form->cxGrid1->isAncestorOf(edit)
-            && (outputs == WithOutputs || edit->isEnabled()))
+            && (outputs == WithOutputs || !edit->isReadOnly()))
             out << edit->objectName() + u'=' + edit->text();
     // An editable list box's item follows its text once the focus leaves
     // it; the text is what counts.

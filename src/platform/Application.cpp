@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 #include <QWidget>
 
 TApplication *Application = nullptr;
@@ -19,6 +20,7 @@ TApplication::TApplication(int &argc, char **argv)
     // desktop entry expects.
     setOrganizationName(QStringLiteral("CombatPower"));
     setApplicationName(QStringLiteral("Project1"));
+    KeepNoToolkitSettings();
     // The file itself, not argv[0]: a launcher may pass any name there.
     title_ = TitleFromFileName(QFileInfo(applicationFilePath()).fileName());
     UpdateFormatSettings();
@@ -28,6 +30,19 @@ TApplication::~TApplication()
 {
     delete mainForm_.data();
     Application = nullptr;
+}
+
+void TApplication::KeepNoToolkitSettings()
+{
+#ifndef Q_OS_WIN
+    // Qt's file dialog writes its recent folders into Qt's shared settings
+    // file (QtProject.conf) each time it closes, and nothing turns that off.
+    // The program keeps no file but its session, so the user's settings files
+    // are looked for under /dev/null, where none can be made: the dialog's
+    // writes fail quietly and it starts where the program tells it to.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
+#endif
 }
 
 int TApplication::Run()

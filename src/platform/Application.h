@@ -68,6 +68,10 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
+    // Keeps Qt from writing settings files of its own (the file dialog's
+    // recent folders); the program writes only its session file.
+    static void KeepNoToolkitSettings();
+
 protected:
     bool event(QEvent *event) override;
 

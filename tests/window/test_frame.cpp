@@ -6,9 +6,12 @@
 #include "number_text/number_text.h"
 #include "platform/LocaleFormat.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabBar>
 
 namespace {
@@ -398,6 +401,25 @@ private slots:
         QCOMPARE(DecimalSeparatorOf(QLocale(QLocale::German)), u',');
         QCOMPARE(DecimalSeparatorOf(QLocale(QLocale::English)), u'.');
         QCOMPARE(DecimalSeparatorOf(QLocale::c()), u'.');
+    }
+
+    // The import and export dialogs leave no settings file of Qt's behind:
+    // the scratch home's configuration folder stays empty.
+    void fileDialogsLeaveNoSettings()
+    {
+        Form1->PageControl1->setCurrentIndex(1);
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        closer.start(10);
+        for (const auto choose : {&GridControl::importFromChosenFile, &GridControl::exportToChosenFile})
+            (Form1->cxGrid1->*choose)();
+        closer.stop();
+        const QDir config(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        QVERIFY(config.exists());
+        QCOMPARE(config.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 
     // Last: closing the window ends the message loop with exit code 0,

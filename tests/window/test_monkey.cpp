@@ -43,6 +43,9 @@ constexpr quint64 kDefaultActions = 3000;
 // Where the run keeps the CSV files it imports and exports: outside the
 // scratch home, whose folders must stay empty.
 QString csvFolder;
+// The session's folder: the scratch data folder, on every platform (Windows
+// would otherwise use the profile's, which outlives the run).
+QString sessionFolder;
 
 quint64 envNumber(const char *name, quint64 fallback)
 {
@@ -1068,7 +1071,7 @@ TForm1 *TestMonkey::startProgram()
     delete Form1;
     Form1 = nullptr;
     auto *form = new TForm1();
-    keeper_ = new SessionKeeper(form, session::SessionFile::DefaultFolder(), false);
+    keeper_ = new SessionKeeper(form, sessionFolder, false);
     form->show();
     if (!QTest::qWaitForWindowExposed(form))
         qWarning("main window not exposed");
@@ -1159,6 +1162,8 @@ int main(int argc, char **argv)
         qputenv(place, QFile::encodeName(folder));
         folders << folder;
     }
+
+    sessionFolder = scratch.filePath(QStringLiteral("XDG_DATA_HOME/CombatPower/Project1"));
 
     // QtTest stops a test function after five minutes; a long run is
     // allowed about 50 ms an action instead.

@@ -43,23 +43,25 @@ step "GoogleTest and libcsv for Windows"
 deps=$("$win/build-deps.sh" "$cache")
 
 # One tree for the program, its tests and the bare window of the start-up
-# benchmark. The Qt-free tests join as they are added under tests/.
+# benchmark. The Qt-free tests join as they are added under tests/. The
+# tests run under Wine in a prefix whose environment selects the offscreen
+# platform, with Qt's messages on stderr.
+qt_env="CPC_WINE_QT_ENV=QT_QPA_PLATFORM=offscreen QT_FORCE_STDERR_LOGGING=1"
 step "Build"
-export CPC_WINE_QT_ENV="QT_QPA_PLATFORM=offscreen QT_FORCE_STDERR_LOGGING=1"
 cmake -S "$root" -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_PREFIX_PATH="$deps" \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="bash;$win/wine.sh;$out/wine-tests" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="env;$qt_env;bash;$win/wine.sh;$out/wine-tests" \
   -DCPC_BUILD_TESTS=ON -DCPC_BUILD_BENCH=ON >/dev/null
 nice cmake --build "$out/build" -j"$(nproc)"
-exe="$out/build/src/Project1.exe"
+exe="$out/build/Project1.exe"
 
 step "Tests under Wine"
 (cd "$out/build" && ctest --output-on-failure -j"$(nproc)" --timeout 600)
 "$win/check-exe.sh" "$exe" "$out/wine-tests"
-xvfb-run --auto-servernum --server-args="-screen 0 1600x1200x24" \
-  "$win/smoke.sh" "$exe" "$out/smoke"
+on_display() { xvfb-run --auto-servernum --server-args="-screen 0 1600x1200x24" "$@"; }
+on_display "$win/smoke.sh" "$exe" "$out/smoke"
 
 step "Packages"
 dist="$out/dist"
@@ -72,7 +74,7 @@ setup="$dist/CombatPowerCalculator-$version-setup.exe"
 makensis -INPUTCHARSET UTF8 -V2 -DEXE="$dist/Project1.exe" -DICON="$out/build/src/Project1.ico" \
   -DEXE_KB=$(( $(stat -c %s "$dist/Project1.exe") / 1024 )) -DOUTFILE="$setup" \
   "$root/packaging/windows/installer.nsi" >/dev/null
-"$win/installer-test.sh" "$setup" "$out/installer-test"
+on_display "$win/installer-test.sh" "$setup" "$out/installer-test"
 
 step "Done"
 printf '%s\n' "$dist/Project1.exe" "$zip" "$setup"

@@ -2,7 +2,9 @@
 ; menu shortcut, an entry in the list of installed programs, silent with /S.
 ; Built by scripts/windows.sh:
 ;   makensis -DEXE=<Project1.exe> -DICON=<Project1.ico> -DOUTFILE=<setup.exe> installer.nsi
-Unicode true
+; A 64-bit installer for a 64-bit program (and one Wine runs without its
+; 32-bit part).
+Target amd64-unicode
 !include "MUI2.nsh"
 
 !define NAME "战斗力计算器"

@@ -15,7 +15,7 @@ run() { "$win/wine.sh" "$scratch" "$@"; }
 settle() { WINEPREFIX="$scratch/wine" wineserver -w; }
 
 wrestool --list --type=14 "$setup" | grep -q . || fail "the installer has no icon"
-wrestool --extract --type=16 "$setup" | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr '\0' '\n' |
+wrestool --extract --raw --type=16 "$setup" | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr '\0' '\n' |
   grep -a -q -x 1.0.0.0 || fail "the installer's version is not 1.0.0.0"
 
 rm -rf "$scratch"
@@ -27,9 +27,13 @@ shortcut=$(echo "$users"/*/AppData/Roaming/Microsoft/Windows/Start\ Menu/Program
 [[ -f $installed ]] || fail "Project1.exe not installed in the user's programs folder"
 [[ -f $shortcut ]] || fail "no Start menu shortcut 战斗力计算器"
 entry=$(run reg query "$key" 2>/dev/null | tr -d '\r')
-for want in 'DisplayName    REG_SZ    战斗力计算器' 'DisplayVersion    REG_SZ    1.0.0.0' 'UninstallString'; do
+for want in 'DisplayVersion    REG_SZ    1.0.0.0' 'UninstallString    REG_SZ' 'QuietUninstallString'; do
   grep -qF "$want" <<<"$entry" || fail "the installed-programs entry lacks: $want"
 done
+# reg.exe prints Chinese as "?" to a pipe: the name is read from the saved
+# registry, where Wine writes it as UTF-16 escapes.
+grep -qF '"DisplayName"="\x6218\x6597\x529b\x8ba1\x7b97\x5668"' "$scratch/wine/user.reg" ||
+  fail "the installed-programs entry is not named 战斗力计算器"
 echo "installer: installed per user, shortcut and installed-programs entry present"
 
 run "${installed%/*}/Uninstall.exe" /S

@@ -20,11 +20,11 @@ rm -rf "$scratch"
 pid=$!
 form=$(timeout 120 xdotool search --sync --onlyvisible --name '^Form1$' | head -n1)
 sleep 2
-xdotool windowfocus --sync "$form" key Return
-sleep 1
+# Calculation, then the second page's tab: their places at 100% scale.
+click() { xdotool mousemove --window "$form" $(($1 * percent / 100)) $(($2 * percent / 100)) click 1; sleep 1; }
+click 469 38
 import -window "$form" "$shots/windows-$percent-personal.png"
-xdotool key ctrl+Tab
-sleep 1
+click 125 11
 import -window "$form" "$shots/windows-$percent-friends.png"
 kill "$pid"
 wait "$pid" 2>/dev/null || true

@@ -28,7 +28,7 @@ click() { xdotool mousemove --window "$form" "$1" "$2" click 1; sleep 0.3; }
 rm -rf "$scratch"
 mkdir -p "$scratch"
 cp "$exe" "$scratch/MYCALC.EXE"
-"$win/wine.sh" "$scratch" "$scratch/MYCALC.EXE" &
+"$win/wine.sh" "$scratch/prefix" "$scratch/MYCALC.EXE" &
 pid=$!
 
 form=$(timeout 120 xdotool search --sync --onlyvisible --name '^Form1$' | head -n1) || fail "no window Form1"
@@ -37,8 +37,8 @@ sleep 1
 if grep -q '168\.7' <<<"$(window_text)"; then fail "168.7 shown before any calculation"; fi
 
 # Positions in the window at 100% scale, as the form lays it out.
-calculation=(CALC_X CALC_Y)
-merit=(MERIT_X MERIT_Y)
+calculation=(469 38)
+merit=(220 38)
 click "${calculation[@]}"
 grep -q '168\.7' <<<"$(window_text)" || fail "no 168.7 after Calculation"
 echo "smoke: Calculation shows 168.7"
@@ -49,7 +49,7 @@ xdotool type abc
 click "${calculation[@]}"
 box=$(timeout 30 xdotool search --sync --onlyvisible --name '^Mycalc$' | head -n1) || fail "no error box titled Mycalc"
 echo "smoke: error box titled Mycalc"
-xdotool key Return
+xdotool windowfocus --sync "$box" key Return
 timeout 30 bash -c "while xdotool search --onlyvisible --name '^Mycalc\$' >/dev/null; do sleep 0.2; done" ||
   fail "the error box stayed open"
 

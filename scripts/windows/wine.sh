@@ -8,7 +8,7 @@
 # Wine passes no QT_* variable from Linux to a Windows program, so the
 # prefix's own environment (HKCU\Environment) carries them: CPC_WINE_QT_ENV
 # (e.g. "QT_QPA_PLATFORM=offscreen QT_FORCE_STDERR_LOGGING=1") is written
-# there when the prefix is made.
+# there; a prefix made with other values is made anew.
 set -euo pipefail
 prefix="$(realpath -m "$1")"
 shift
@@ -22,11 +22,13 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 # for the shortcuts the installer makes.
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 
-if [[ ! -e $prefix/.ready ]]; then
+qt_env="${CPC_WINE_QT_ENV:-}"
+ready() { [[ -e $prefix/.ready && $(<"$prefix/.ready") == "$qt_env" ]]; }
+if ! ready; then
   (
     exec 9>"$prefix.lock"
     flock 9
-    [[ -e $prefix/.ready ]] && exit 0
+    ready && exit 0
     rm -rf "$prefix"
     mkdir -p "$HOME"
     wineboot --init >/dev/null 2>&1
@@ -40,11 +42,11 @@ if [[ ! -e $prefix/.ready ]]; then
     wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
       /v Tahoma /t REG_MULTI_SZ /d 'NotoSansCJK-Regular.ttc,Noto Sans CJK SC' /f >/dev/null 2>&1
     # The offscreen platform draws with FreeType from this folder.
-    for pair in QT_QPA_FONTDIR='C:\windows\Fonts' ${CPC_WINE_QT_ENV:-}; do
+    for pair in QT_QPA_FONTDIR='C:\windows\Fonts' $qt_env; do
       wine reg add 'HKCU\Environment' /v "${pair%%=*}" /d "${pair#*=}" /f >/dev/null 2>&1
     done
     wineserver -w
-    touch "$prefix/.ready"
+    echo "$qt_env" >"$prefix/.ready"
   )
 fi
 exec wine "$@"

@@ -1,5 +1,7 @@
 // Windows: the decimal symbol of the user's regional settings, changed while
-// the program runs, is the one the next calculation reads and writes.
+// the program runs, is the one the next calculation reads and writes. Runs on
+// the windows platform, whose windows receive the change as Windows sends it;
+// it sets the user's decimal symbol and puts "." back at the end.
 
 #include "WindowTest.h"
 
@@ -9,12 +11,12 @@
 
 namespace {
 
-// What the Control Panel does: save the setting, then tell every program.
+// What the Control Panel does: save the setting, then tell every window.
 void setDecimalSymbol(const wchar_t *symbol)
 {
     QVERIFY(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol));
-    static const wchar_t intl[] = L"intl";
-    QVERIFY(PostThreadMessageW(GetCurrentThreadId(), WM_SETTINGCHANGE, 0, LPARAM(intl)));
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, LPARAM(L"intl"), SMTO_ABORTIFHUNG, 5000, &result);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ runs="${1:-7}"
 out="$root/build/windows"
 dist="$out/dist"
 program="$dist/Project1.exe"
-baseline="$out/build/bench/startup/startup_baseline.exe"
+baseline="$out/build/startup_baseline.exe"
 scratch="$out/bench"
 [[ -f $program && -f $baseline ]] || { echo "Run scripts/windows.sh first." >&2; exit 1; }
 
@@ -31,7 +31,7 @@ rm -rf "$scratch"
 export CPC_WINE_QT_ENV="QT_QPA_PLATFORM=windows:verbose=2 QT_LOGGING_RULES=qt.qpa.backingstore=true QT_FORCE_STDERR_LOGGING=1"
 # Milliseconds from launch to the first flush of a window.
 first_paint_ms() {
-  local fifo="$scratch/stderr" start pid
+  local fifo="$scratch.stderr" start pid
   rm -f "$fifo"
   mkfifo "$fifo"
   start=$(date +%s%N)

@@ -26,7 +26,7 @@ installed=$(echo "$users"/*/AppData/Local/Programs/CombatPowerCalculator/Project
 shortcut=$(echo "$users"/*/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/战斗力计算器.lnk)
 [[ -f $installed ]] || fail "Project1.exe not installed in the user's programs folder"
 [[ -f $shortcut ]] || fail "no Start menu shortcut 战斗力计算器"
-entry=$(run reg query "$key" 2>/dev/null | tr -d '\r')
+entry=$(run reg query "$key" 2>/dev/null | tr -d '\r') || fail "no installed-programs entry"
 for want in 'DisplayVersion    REG_SZ    1.0.0.0' 'UninstallString    REG_SZ' 'QuietUninstallString'; do
   grep -qF "$want" <<<"$entry" || fail "the installed-programs entry lacks: $want"
 done

@@ -28,6 +28,8 @@ click() { xdotool mousemove --window "$form" "$1" "$2" click 1; sleep 0.3; }
 rm -rf "$scratch"
 mkdir -p "$scratch"
 cp "$exe" "$scratch/MYCALC.EXE"
+# The prefix is made first: on a busy machine that alone can take minutes.
+"$win/wine.sh" "$scratch/prefix" cmd /c exit
 "$win/wine.sh" "$scratch/prefix" "$scratch/MYCALC.EXE" &
 pid=$!
 

@@ -49,4 +49,8 @@ if ! ready; then
     echo "$qt_env" >"$prefix/.ready"
   )
 fi
+# The server outlives each program by a while: the tests start hundreds of
+# short programs one after another, and one that connects just as the server
+# leaves fails. (Started here, or already running: then this one just ends.)
+wineserver --persistent=10 2>/dev/null || true
 exec wine "$@"

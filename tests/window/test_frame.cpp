@@ -407,6 +407,9 @@ private slots:
     // the scratch home's configuration folder stays empty.
     void fileDialogsLeaveNoSettings()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows keeps a file dialog's recent folders in the registry, for every program");
+#endif
         Form1->PageControl1->setCurrentIndex(1);
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [] {

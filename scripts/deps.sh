@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a step needs, only those that are missing.
-# Usage: scripts/deps.sh build|test
+# Usage: scripts/deps.sh build|test|windows
 set -euo pipefail
 
 build_pkgs=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libcsv-dev fonts-noto-cjk)
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
            desktop-file-utils appstream dpkg-dev file strace)
+# The Windows build (scripts/windows.sh): the cross compiler, the tools of
+# the .ico and the installer, Wine and a virtual X server for the tests.
+windows_pkgs=(g++-mingw-w64-x86-64-posix ninja-build dpkg-dev libgtest-dev icoutils nsis zip
+              wine wine64 fonts-wine libxrandr2 libxrender1 libxi6 libxcursor1 libxfixes3
+              xvfb xauth xdotool imagemagick tesseract-ocr)
 
 want=("${build_pkgs[@]}")
 [[ "${1:-build}" == test ]] && want+=("${test_pkgs[@]}")
+[[ "${1:-build}" == windows ]] && want+=("${windows_pkgs[@]}")
 
 missing=()
 for p in "${want[@]}"; do

@@ -24,6 +24,9 @@ TApplication::TApplication(int &argc, char **argv)
     // The file itself, not argv[0]: a launcher may pass any name there.
     title_ = TitleFromFileName(QFileInfo(applicationFilePath()).fileName());
     UpdateFormatSettings();
+#ifdef Q_OS_WIN
+    WatchRegionalSettings();
+#endif
 }
 
 TApplication::~TApplication()

@@ -4,11 +4,19 @@
 
 char16_t DecimalSeparatorOf(const QLocale &locale)
 {
-    const QString symbol = locale.decimalPoint();
-    return symbol.size() == 1 ? char16_t(symbol.front().unicode()) : u'.';
+    return DecimalSeparatorOf(locale.decimalPoint());
+}
+
+char16_t DecimalSeparatorOf(const QString &decimalSymbol)
+{
+    return decimalSymbol.size() == 1 ? char16_t(decimalSymbol.front().unicode()) : u'.';
 }
 
 void UpdateFormatSettings()
 {
+#ifdef Q_OS_WIN
+    numtext::FormatSettings.DecimalSeparator = DecimalSeparatorOf(UserDecimalSymbol());
+#else
     numtext::FormatSettings.DecimalSeparator = DecimalSeparatorOf(QLocale::system());
+#endif
 }

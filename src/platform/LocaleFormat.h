@@ -8,8 +8,18 @@
 // The first character of the locale's decimal symbol, or "." when the symbol
 // is empty or longer than one character.
 char16_t DecimalSeparatorOf(const QLocale &locale);
+char16_t DecimalSeparatorOf(const QString &decimalSymbol);
 
-// Reads the system locale (which follows LC_ALL, LC_NUMERIC, LANG) into
-// numtext::FormatSettings. The application object calls it at start-up and on
-// every QEvent::LocaleChange it receives.
+// Reads the system locale (which follows LC_ALL, LC_NUMERIC, LANG; on
+// Windows, the user's regional settings) into numtext::FormatSettings. The
+// application object calls it at start-up and on every QEvent::LocaleChange
+// it receives.
 void UpdateFormatSettings();
+
+#ifdef Q_OS_WIN
+// Has the application sent a QEvent::LocaleChange whenever the user changes
+// the regional settings (RegionalSettingsWin.cpp).
+void WatchRegionalSettings();
+// The decimal symbol of the user's regional settings, as they are now.
+QString UserDecimalSymbol();
+#endif

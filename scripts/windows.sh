@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Builds the calculator for 64-bit Windows on Debian 12 and tests it under
+# Wine: Project1.exe (one self-contained file), the portable zip and the
+# per-user installer. Prints their paths, one per line, at its end.
+#
+# The first run installs the Debian packages it needs, adds Debian's source
+# archive to apt when it is missing, and builds a static Qt from Debian's
+# qt6-base source (cached under ${XDG_CACHE_HOME:-$HOME/.cache}); later runs
+# reuse that Qt.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+win="$root/scripts/windows"
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/combat-power-calculator/windows"
+out="$root/build/windows"
+version=1.0.0.0
+step() { echo "== $* ($(date -u +%T))" >&2; }
+
+sudo_cmd=()
+[[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
+
+step "Debian packages"
+"$root/scripts/deps.sh" windows
+# apt-get source needs Debian's source archive: the same mirrors as the
+# binary packages, with the deb-src type.
+if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package: qt6-base'; then
+  echo "Adding Debian's source packages to apt (deb-src)" >&2
+  shopt -s nullglob
+  for list in /etc/apt/sources.list.d/*.sources; do
+    grep -q '^Types: deb$' "$list" || continue
+    sed 's/^Types: deb$/Types: deb-src/' "$list" |
+      "${sudo_cmd[@]}" tee "/etc/apt/sources.list.d/deb-src-${list##*/}" >/dev/null
+  done
+  if [[ -e /etc/apt/sources.list ]]; then
+    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
+      "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/deb-src.list >/dev/null
+  fi
+  "${sudo_cmd[@]}" apt-get update -qq
+fi
+
+step "Static Qt for Windows"
+qt=$("$win/build-qt.sh" "$cache")
+step "GoogleTest and libcsv for Windows"
+deps=$("$win/build-deps.sh" "$cache")
+
+# One tree for the program, its tests and the bare window of the start-up
+# benchmark. The Qt-free tests join as they are added under tests/. The
+# tests run under Wine in a prefix whose environment selects the offscreen
+# platform, with Qt's messages on stderr.
+qt_env="CPC_WINE_QT_ENV=QT_QPA_PLATFORM=offscreen QT_FORCE_STDERR_LOGGING=1"
+step "Build"
+cmake -S "$root" -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+  -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_PREFIX_PATH="$deps" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="env;$qt_env;bash;$win/wine.sh;$out/wine-tests" \
+  -DCPC_BUILD_TESTS=ON -DCPC_BUILD_BENCH=ON >/dev/null
+nice cmake --build "$out/build" -j"$(nproc)"
+exe="$out/build/Project1.exe"
+
+step "Tests under Wine"
+(cd "$out/build" && ctest --output-on-failure -j"$(nproc)" --timeout 600)
+"$win/check-exe.sh" "$exe" "$out/wine-tests"
+on_display() { xvfb-run --auto-servernum --server-args="-screen 0 1600x1200x24" "$@"; }
+on_display "$win/smoke.sh" "$exe" "$out/smoke"
+
+step "Packages"
+dist="$out/dist"
+rm -rf "$dist"
+mkdir -p "$dist"
+x86_64-w64-mingw32-strip -o "$dist/Project1.exe" "$exe"
+zip="$dist/CombatPowerCalculator-$version-win64.zip"
+(cd "$dist" && zip -q -X "$zip" Project1.exe)
+setup="$dist/CombatPowerCalculator-$version-setup.exe"
+makensis -INPUTCHARSET UTF8 -V2 -DEXE="$dist/Project1.exe" -DICON="$out/build/src/Project1.ico" \
+  -DEXE_KB=$(( $(stat -c %s "$dist/Project1.exe") / 1024 )) -DOUTFILE="$setup" \
+  "$root/packaging/windows/installer.nsi" >/dev/null
+on_display "$win/installer-test.sh" "$setup" "$out/installer-test"
+
+step "Done"
+printf '%s\n' "$dist/Project1.exe" "$zip" "$setup"

@@ -1,0 +1,58 @@
+// Windows: the decimal symbol of the user's regional settings, changed while
+// the program runs, is the one the next calculation reads and writes. Runs on
+// the windows platform, whose windows receive the change as Windows sends it;
+// it sets the user's decimal symbol and puts "." back at the end.
+
+#include "WindowTest.h"
+
+#include "number_text/number_text.h"
+
+#include <windows.h>
+
+namespace {
+
+// What the Control Panel does: save the setting, then tell every window.
+void setDecimalSymbol(const wchar_t *symbol)
+{
+    QVERIFY(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol));
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, LPARAM(L"intl"), SMTO_ABORTIFHUNG, 5000, &result);
+}
+
+}  // namespace
+
+class TestRegionalSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { showFreshForm(); }
+    void cleanup() { setDecimalSymbol(L"."); }
+
+    void followedAtTheNextCalculation()
+    {
+        ErrorBoxWatcher watcher;
+        clickButton(Form1->Button2);
+        QCOMPARE(Form1->Label43->text(), QStringLiteral("168.7"));
+
+        setDecimalSymbol(L",");
+        QTRY_COMPARE(numtext::FormatSettings.DecimalSeparator, u',');
+        clickButton(Form1->Button2);
+        QCOMPARE(Form1->Edit8->text(), QStringLiteral("93,1"));
+        QCOMPARE(Form1->Label43->text(), QStringLiteral("168,7"));
+
+        setDecimalSymbol(L".");
+        QTRY_COMPARE(numtext::FormatSettings.DecimalSeparator, u'.');
+        clickButton(Form1->Button2);
+        QCOMPARE(Form1->Label43->text(), QStringLiteral("168.7"));
+        QCOMPARE(watcher.boxes.size(), 0);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    TApplication app(argc, argv);
+    TestRegionalSettings test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_regional_settings.moc"

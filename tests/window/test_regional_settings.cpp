@@ -1,7 +1,7 @@
 // Windows: the decimal symbol of the user's regional settings, changed while
 // the program runs, is the one the next calculation reads and writes. Runs on
 // the windows platform, whose windows receive the change as Windows sends it;
-// it sets the user's decimal symbol and puts "." back at the end.
+// it sets the user's decimal symbol and puts the user's own back after.
 
 #include "WindowTest.h"
 
@@ -25,12 +25,18 @@ class TestRegionalSettings : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, userSymbol_, 4) > 0);
+    }
     void init() { showFreshForm(); }
-    void cleanup() { setDecimalSymbol(L"."); }
+    void cleanup() { setDecimalSymbol(userSymbol_); }
 
     void followedAtTheNextCalculation()
     {
         ErrorBoxWatcher watcher;
+        setDecimalSymbol(L".");
+        QTRY_COMPARE(numtext::FormatSettings.DecimalSeparator, u'.');
         clickButton(Form1->Button2);
         QCOMPARE(Form1->Label43->text(), QStringLiteral("168.7"));
 
@@ -40,12 +46,11 @@ private slots:
         QCOMPARE(Form1->Edit8->text(), QStringLiteral("93,1"));
         QCOMPARE(Form1->Label43->text(), QStringLiteral("168,7"));
 
-        setDecimalSymbol(L".");
-        QTRY_COMPARE(numtext::FormatSettings.DecimalSeparator, u'.');
-        clickButton(Form1->Button2);
-        QCOMPARE(Form1->Label43->text(), QStringLiteral("168.7"));
         QCOMPARE(watcher.boxes.size(), 0);
     }
+
+private:
+    wchar_t userSymbol_[4] = {};  // the user's own, put back after each test
 };
 
 int main(int argc, char **argv)

@@ -117,6 +117,15 @@ inline void pickItem(QComboBox *box, int index)
 }
 
 // A fresh main window, shown (so FormShow has run), personal page current.
+// Makes a window the active one, as the user's click on it would, and waits
+// until the platform says so.
+inline void activate(QWidget *window)
+{
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        qWarning("window not active");
+}
+
 inline TForm1 *showFreshForm()
 {
     delete Form1;
@@ -125,7 +134,7 @@ inline TForm1 *showFreshForm()
     form->show();
     if (!QTest::qWaitForWindowExposed(form))
         qWarning("main window not exposed");
-    QApplication::setActiveWindow(form);
+    activate(form);
     return form;
 }
 

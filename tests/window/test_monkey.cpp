@@ -603,7 +603,7 @@ void TestMonkey::afterAction(const char *name)
     }
     // The user brings the window back to the front before the next action.
     if (QApplication::activeWindow() != Form1)
-        QApplication::setActiveWindow(Form1);
+        activate(Form1);
 }
 
 // Puts the text into a line edit: typed key by key, pasted over the old text,
@@ -1075,7 +1075,7 @@ TForm1 *TestMonkey::startProgram()
     form->show();
     if (!QTest::qWaitForWindowExposed(form))
         qWarning("main window not exposed");
-    QApplication::setActiveWindow(form);
+    activate(form);
     settle();
     edits_ = {form->Edit1, form->Edit2, form->Edit3, form->Edit4, form->Edit5,
               form->Edit6, form->Edit7, form->Edit9, form->Edit10};

@@ -41,7 +41,7 @@ Run start(const QString &folder, bool fresh = false)
     run.form->show();
     if (!QTest::qWaitForWindowExposed(run.form))
         qWarning("main window not exposed");
-    QApplication::setActiveWindow(run.form);
+    activate(run.form);
     settle();
     return run;
 }
@@ -431,7 +431,7 @@ void TestSession::reset()
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(target, &event);
         QCOMPARE(offered.contains(action), target != run.form->Edit4);
-        QApplication::setActiveWindow(run.form);  // the offscreen platform leaves none after a popup
+        activate(run.form);  // the offscreen platform leaves none after a popup
     }
 
     typeInto(run.form->Edit2, QStringLiteral("99"));

@@ -14,7 +14,6 @@
 #include <array>
 #include <limits>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 TForm1 *Form1 = nullptr;
@@ -96,13 +95,11 @@ void TForm1::applyPlatformLook()
 
     // The results, each with the caption beside it, for reading and copying.
     auto *results = new ResultsCopy(this);
-    const std::pair<QLabel *, QLineEdit *> outputs[] = {
-        {Label8, Edit8},   {Label35, Edit11}, {Label36, Edit12}, {Label37, Edit13},
-        {Label38, Edit14}, {Label39, Edit15}, {Label40, Edit16}, {Label41, Edit17},
-    };
-    for (const auto &[caption, box] : outputs) {
-        SetUpOutputBox(box);
-        results->add(caption, box);
+    const std::array<QLabel *, 8> captions = {Label8, Label35, Label36, Label37, Label38, Label39, Label40, Label41};
+    const auto boxes = OutputBoxes();
+    for (std::size_t n = 0; n < boxes.size(); ++n) {
+        SetUpOutputBox(boxes[n]);
+        results->add(captions[n], boxes[n]);
     }
     results->add(Label42, Label43);
     new KeepInsideWindow(Label43);
@@ -179,9 +176,8 @@ void cal()
 
     const rules::PersonalResult result = rules::CalculatePersonal(in, numtext::FormatSettings);
 
-    const std::array<QLineEdit *, rules::TotalPower> boxes = {
-        f.Edit8, f.Edit11, f.Edit12, f.Edit13, f.Edit14, f.Edit15, f.Edit16, f.Edit17,
-    };
+    const auto boxes = f.OutputBoxes();
+    static_assert(boxes.size() == rules::TotalPower, "one box a result before the total");
     for (std::size_t n = 0; n < result.texts.size(); ++n) {
         if (n == rules::TotalPower)
             SetCaption(f.Label43, ToQString(result.texts[n]));

@@ -27,6 +27,7 @@
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 #include "platform/GridControl.h"
@@ -47,6 +48,13 @@ public:
     void Button1Click();
     void PageControl1Change();
     void Button2Click();
+
+    // The personal page's output boxes, in the order a calculation writes
+    // them (the total, Label43, comes last and is no box).
+    std::array<QLineEdit *, 8> OutputBoxes() const
+    {
+        return {Edit8, Edit11, Edit12, Edit13, Edit14, Edit15, Edit16, Edit17};
+    }
 
     // Runs once, right after FormShow: the saved session goes over the
     // designed initial state there (session/SessionKeeper.h).

@@ -99,8 +99,6 @@ void SetUpOutputBox(QLineEdit *box)
         palette.setColor(group, QPalette::Text, ink);
     }
     box->setPalette(palette);
-    // Some results are copied into their box with a plain setText.
-    QObject::connect(box, &QLineEdit::textChanged, box, [box] { box->setCursorPosition(0); });
     box->installEventFilter(new WholeTextTip(box));
 }
 

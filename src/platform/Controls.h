@@ -25,9 +25,9 @@ void SetCaption(QLabel *label, const QString &caption);
 
 // Makes a line edit an output box: dark grey text on the button face (a
 // contrast of at least 4.5:1 as drawn), selectable and copyable but not for typing
-// (read-only, so no caret; focused by a click, never by Tab). Whatever writes
-// its text, it shows from the first character, and the whole text is its
-// tooltip while it is wider than the box.
+// (read-only, so no caret; focused by a click, never by Tab). Its text is
+// written with SetOutputText, which shows it from the first character; the
+// whole text is its tooltip while it is wider than the box.
 void SetUpOutputBox(QLineEdit *box);
 
 // The lightest mix of `ink` into `background` whose contrast with the

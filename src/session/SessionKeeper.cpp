@@ -54,8 +54,8 @@ SessionKeeper::SessionKeeper(TForm1 *form, const QString &folder, bool fresh)
               form->Edit6, form->Edit7, form->Edit9, form->Edit10};
     for (int i = 1; i <= 23; ++i)
         combos_ << form->findChild<QComboBox *>(QStringLiteral("ComboBox%1").arg(i));
-    outputs_ = {form->Edit8, form->Edit11, form->Edit12, form->Edit13,
-                form->Edit14, form->Edit15, form->Edit16, form->Edit17};
+    for (QLineEdit *box : form->OutputBoxes())
+        outputs_ << box;
 
     for (QLineEdit *edit : std::as_const(edits_))
         designed_.edits << edit->text();

@@ -10,9 +10,17 @@
 #include <cassert>
 #include <cstdint>
 
+#include "number_text/wide.h"
+
 namespace numtext::detail {
 
-using U128 = unsigned __int128;
+// a * b + addend + carryIn: one step of a schoolbook product, below 2^128.
+inline U128 MulAdd(std::uint64_t a, std::uint64_t b, std::uint64_t addend, std::uint64_t carryIn)
+{
+    U128 r = WideProduct(a, b);
+    r = U128Add(r, {0, addend});
+    return U128Add(r, {0, carryIn});
+}
 
 class BigUint {
 public:
@@ -63,14 +71,14 @@ public:
 
     void mulSmall(std::uint64_t f)
     {
-        U128 carry = 0;
+        std::uint64_t carry = 0;
         for (int i = 0; i < size_; ++i) {
-            carry += static_cast<U128>(limbs_[i]) * f;
-            limbs_[i] = static_cast<std::uint64_t>(carry);
-            carry >>= 64;
+            const U128 r = MulAdd(limbs_[i], f, 0, carry);
+            limbs_[i] = r.lo;
+            carry = r.hi;
         }
         if (carry)
-            push(static_cast<std::uint64_t>(carry));
+            push(carry);
         trim();
     }
 
@@ -82,13 +90,14 @@ public:
         assert(a.size_ + b.size_ <= kCapacity);
         std::fill(r.limbs_, r.limbs_ + a.size_ + b.size_, 0);
         for (int i = 0; i < a.size_; ++i) {
-            U128 carry = 0;
+            std::uint64_t carry = 0;
             for (int j = 0; j < b.size_; ++j) {
-                carry += static_cast<U128>(a.limbs_[i]) * b.limbs_[j] + r.limbs_[i + j];
-                r.limbs_[i + j] = static_cast<std::uint64_t>(carry);
-                carry >>= 64;
+                // (2^64 - 1)^2 + 2 (2^64 - 1) < 2^128: the step never overflows.
+                const U128 t = MulAdd(a.limbs_[i], b.limbs_[j], r.limbs_[i + j], carry);
+                r.limbs_[i + j] = t.lo;
+                carry = t.hi;
             }
-            r.limbs_[i + b.size_] = static_cast<std::uint64_t>(carry);
+            r.limbs_[i + b.size_] = carry;
         }
         r.size_ = a.size_ + b.size_;
         r.trim();

@@ -2,7 +2,6 @@
 #include <bit>
 #include <cstdint>
 #include <string>
-#include <cstring>
 #include <vector>
 
 #include "number_text/big_uint.h"
@@ -14,6 +13,8 @@ namespace {
 
 using detail::BigUint;
 using detail::U128;
+using detail::WideProduct;
+using detail::WideQuotient;
 
 constexpr std::uint64_t kPow5[28] = {
     1ull, 5ull, 25ull, 125ull, 625ull, 3125ull, 15625ull, 78125ull, 390625ull, 1953125ull, 9765625ull,
@@ -69,25 +70,27 @@ Scaled scaleByPow10(std::uint64_t m, int e, int q)
     const int s = e + q;
     if (q >= 0 && q <= kMaxPow5 && s < 0) {
         // The result is at least 10^17, so a holds more than -s bits.
-        const U128 a = static_cast<U128>(m) * kPow5[q];
-        const unsigned sh = static_cast<unsigned>(-s);
-        const U128 cut = a << (128 - sh);  // the bits shifted out, at the top
-        return {static_cast<std::uint64_t>(a >> sh), static_cast<bool>(cut >> 127), (cut << 1) != 0};
+        const U128 a = WideProduct(m, kPow5[q]);
+        const auto sh = static_cast<unsigned>(-s);
+        const U128 floor = detail::U128ShiftRight(a, sh);
+        return {floor.lo, detail::U128Bit(a, sh - 1), detail::U128AnyBelow(a, sh - 1)};
     }
     if (q >= 0 && q <= kMaxPow5) {
-        const U128 a = static_cast<U128>(m) * kPow5[q];
-        return {static_cast<std::uint64_t>(a << s), false, false};  // s >= 0 here
+        const U128 a = WideProduct(m, kPow5[q]);
+        return {detail::U128ShiftLeft(a, static_cast<unsigned>(s)).lo, false, false};  // s >= 0 here
     }
     if (q < 0 && -q <= kMaxPow5) {
-        // m * 2^s / 5^-q; both sides fit in 128 bits since the quotient is
-        // below 2^64 and 5^27 below 2^63.
-        U128 a = m, b = kPow5[-q];
+        // m * 2^s / 5^-q. The quotient lies below 2^64 and above 10^17, so
+        // the divisor stays below 2^64 even when it takes the power of two.
+        U128 a{0, m};
+        std::uint64_t b = kPow5[-q];
         if (s >= 0)
-            a <<= s;
+            a = detail::U128ShiftLeft(a, static_cast<unsigned>(s));
         else
             b <<= -s;
-        const U128 rest = a % b;
-        return {static_cast<std::uint64_t>(a / b), rest >= b - rest, rest != 0 && rest != b - rest};
+        std::uint64_t rest = 0;
+        const std::uint64_t f = WideQuotient(a, b, rest);
+        return {f, rest >= b - rest, rest != 0 && rest != b - rest};
     }
     if (q > 0) {
         const BigUint a = pow5(static_cast<unsigned>(q), m);
@@ -102,8 +105,13 @@ Scaled scaleByPow10(std::uint64_t m, int e, int q)
     // Estimate the quotient from the top 64 bits of b (never too high), then
     // correct it with the exact remainder: at most a few steps.
     const unsigned t = b.bitLength() - 64;
-    const U128 top = static_cast<U128>(a.bitsAt(t)) | static_cast<U128>(a.bitsAt(t + 64)) << 64;
-    std::uint64_t f = static_cast<std::uint64_t>(top / (static_cast<U128>(b.bitsAt(t)) + 1));
+    const U128 top{a.bitsAt(t + 64), a.bitsAt(t)};
+    const std::uint64_t bTop = b.bitsAt(t);  // its top bit is set
+    std::uint64_t f = 0, ignored = 0;
+    if (bTop == ~std::uint64_t{0})
+        f = top.hi;  // divided by 2^64
+    else
+        f = WideQuotient(top, bTop + 1, ignored);
     BigUint product = b;
     product.mulSmall(f);
     a.sub(product);  // a is now the remainder
@@ -125,13 +133,9 @@ enum class Kind { Zero, Finite, Infinite, NotANumber };
 // value.
 Kind decode(Extended v, std::uint64_t &m, int &e, bool &negative)
 {
-    std::uint64_t significand;
-    std::uint16_t signExponent;
-    static_assert(sizeof(Extended) >= 10);
-    std::memcpy(&significand, &v, 8);
-    std::memcpy(&signExponent, reinterpret_cast<const unsigned char *>(&v) + 8, 2);
-    negative = signExponent >> 15;
-    const int biased = signExponent & 0x7FFF;
+    const std::uint64_t significand = v.Significand();
+    negative = v.SignBit();
+    const int biased = v.BiasedExponent();
     const bool integerBit = significand >> 63;
     if (biased == 0x7FFF)
         return significand == (std::uint64_t{1} << 63) ? Kind::Infinite : Kind::NotANumber;

@@ -19,6 +19,8 @@ constexpr std::uint64_t kExactLimit = (std::numeric_limits<std::uint64_t>::max()
 // Exponent digits stop counting once their value reaches this.
 constexpr int kExponentStop = 500;
 
+constexpr Extended kTen(10);
+
 bool parseFloat(std::u16string_view s, char16_t separator, Extended &out)
 {
     const std::size_t n = s.size();
@@ -29,7 +31,7 @@ bool parseFloat(std::u16string_view s, char16_t separator, Extended &out)
         return false;
 
     std::uint64_t exact = 0;
-    Extended rounded = 0;
+    Extended rounded;
     bool inExtended = false;
     auto addDigit = [&](char16_t c) {
         const unsigned d = c - u'0';
@@ -38,13 +40,13 @@ bool parseFloat(std::u16string_view s, char16_t separator, Extended &out)
                 exact = exact * 10 + d;
                 return;
             }
-            rounded = static_cast<Extended>(exact);
+            rounded = Extended(exact);
             inExtended = true;
         }
         // Two roundings on purpose: the product, then the sum. Once the sum
         // is infinite it stays so and the text is refused below.
-        rounded = rounded * 10;
-        rounded = rounded + d;
+        rounded = detail::MulMasked(rounded, kTen);
+        rounded = detail::AddMasked(rounded, Extended(d));
     };
 
     while (i < n && isDigit(s[i]))
@@ -73,33 +75,24 @@ bool parseFloat(std::u16string_view s, char16_t separator, Extended &out)
     if (i != n)
         return false;
 
-    Extended value = inExtended ? rounded : static_cast<Extended>(exact);
+    Extended value = inExtended ? rounded : Extended(exact);
     const std::int64_t p = exponent - fractionDigits;
-    if (p != 0 && value != 0) {
+    if (p != 0 && !value.IsZero()) {
         // Zero needs no scaling: every factor is positive, and 0 / infinity
         // is still 0. A factor of 1 is skipped for the same reason.
         const std::uint64_t a = p < 0 ? 0 - static_cast<std::uint64_t>(p) : static_cast<std::uint64_t>(p);
         const std::uint64_t small = a % 32, mid = (a / 32) % 16, large = a / 512;
-        const Extended largeFactor = large < std::size(detail::kPow10By512)
-                                         ? detail::kPow10By512[large]
-                                         : std::numeric_limits<Extended>::infinity();
-        if (p > 0) {
-            if (small)
-                value = value * detail::kPow10[small];
-            if (mid)
-                value = value * detail::kPow10By32[mid];
-            if (large)
-                value = value * largeFactor;
-        } else {
-            if (small)
-                value = value / detail::kPow10[small];
-            if (mid)
-                value = value / detail::kPow10By32[mid];
-            if (large)
-                value = value / largeFactor;
-        }
+        const Extended largeFactor = large < std::size(detail::kPow10By512) ? detail::kPow10By512[large]
+                                                                            : Extended::Infinity();
+        const auto scale = p > 0 ? detail::MulMasked : detail::DivMasked;
+        if (small)
+            value = scale(value, detail::kPow10[small]);
+        if (mid)
+            value = scale(value, detail::kPow10By32[mid]);
+        if (large)
+            value = scale(value, largeFactor);
     }
-    if (!std::isfinite(value))
+    if (!value.IsFinite())
         return false;
     out = negative ? -value : value;
     return true;

@@ -13,13 +13,14 @@ struct BondLevel {
     Extended factor;  // the extended value nearest to the decimal
 };
 
+using numtext::Decimal;
 constexpr std::array<BondLevel, 6> kBondLevels = {{
-    {u"仇敌", -0.005L},  // enemy
-    {u"认识", 0.002L},   // acquaintance
-    {u"信赖", 0.003L},   // trust
-    {u"亲密", 0.004L},   // close friendship
-    {u"结拜", 0.005L},   // sworn brotherhood
-    {u"夫妻", 0.006L},   // married couple
+    {u"仇敌", Decimal(-5, 3)},  // enemy
+    {u"认识", Decimal(2, 3)},   // acquaintance
+    {u"信赖", Decimal(3, 3)},   // trust
+    {u"亲密", Decimal(4, 3)},   // close friendship
+    {u"结拜", Decimal(5, 3)},   // sworn brotherhood
+    {u"夫妻", Decimal(6, 3)},   // married couple
 }};
 
 constexpr std::array<std::u16string_view, kBondLevels.size()> kBondLevelTexts = [] {
@@ -35,7 +36,7 @@ std::optional<std::u16string> BondValue(const BondRecord &record, const numtext:
         return u"0";
     for (const BondLevel &level : kBondLevels) {
         if (record.level == level.text) {
-            const Extended power = numtext::StrToInt(record.power);
+            const Extended power(numtext::StrToInt(record.power));
             return numtext::FloatToStr(numtext::Mul(power, level.factor), settings);
         }
     }

@@ -13,17 +13,18 @@ using numtext::Sub;
 using numtext::ToDouble;
 
 // Every factor is the extended value nearest to its decimal, not the
-// nearest double.
-constexpr Extended kOtherAttributes = 0.1L;
-constexpr Extended kLargestAttribute = 0.7L;
-constexpr Extended kMerit = 0.0005L;
+// nearest double: Decimal(m, k) is m / 10^k rounded once.
+using numtext::Decimal;
+constexpr Extended kOtherAttributes = Decimal(1, 1);
+constexpr Extended kLargestAttribute = Decimal(7, 1);
+constexpr Extended kMerit = Decimal(5, 4);
 // The first five skills share one weight, applied once to their sum.
-constexpr Extended kFirstFiveSkills = 0.2L;
-// Skills 6 to 20, each added on its own; a weight of 1 adds the level as it is.
+constexpr Extended kFirstFiveSkills = Decimal(2, 1);
+// Skills 6 to 20, each added on its own.
 constexpr std::array<Extended, 15> kSkillWeights = {
-    1.0L, 0.6L, 0.9L, 0.4L, 0.8L,  // 6 - 10
-    1.0L, 1.0L, 1.0L, 0.9L, 0.7L,  // 11 - 15
-    0.7L, 1.0L, 1.0L, 0.8L, 1.0L,  // 16 - 20
+    Decimal(10, 1), Decimal(6, 1), Decimal(9, 1), Decimal(4, 1), Decimal(8, 1),   // 6 - 10
+    Decimal(10, 1), Decimal(10, 1), Decimal(10, 1), Decimal(9, 1), Decimal(7, 1),  // 11 - 15
+    Decimal(7, 1), Decimal(10, 1), Decimal(10, 1), Decimal(8, 1), Decimal(10, 1),  // 16 - 20
 };
 
 struct Grade {
@@ -82,7 +83,7 @@ void Calculate(const PersonalInputs &in, Run &run)
     const Extended b6 = run.read(intelligence);
     const Extended b7 = run.read(politics);
     const Extended s = Add(Add(Add(b4, b5), b6), b7);
-    run.write(Add(Mul(Sub(s, maxtemp), kOtherAttributes), Mul(kLargestAttribute, maxtemp)));
+    run.write(Add(Mul(Sub(s, Extended(maxtemp)), kOtherAttributes), Mul(kLargestAttribute, Extended(maxtemp))));
     run.copy(run.text(AttributeScore));
 
     run.write(Mul(run.read(in.merit), kMerit));
@@ -92,10 +93,8 @@ void Calculate(const PersonalInputs &in, Run &run)
     for (std::size_t n = 0; n < k.size(); ++n)
         k[n] = run.read(in.skillLevels[n]);
     Extended t = Mul(Add(Add(Add(Add(k[0], k[1]), k[2]), k[3]), k[4]), kFirstFiveSkills);
-    for (std::size_t n = 5; n < k.size(); ++n) {
-        const Extended w = kSkillWeights[n - 5];
-        t = Add(t, w == 1.0L ? k[n] : Mul(k[n], w));
-    }
+    for (std::size_t n = 5; n < k.size(); ++n)
+        t = Add(t, Mul(k[n], kSkillWeights[n - 5]));
     run.write(t);
 
     run.copy(in.commandValue);
@@ -105,7 +104,7 @@ void Calculate(const PersonalInputs &in, Run &run)
     bu = GradePoints(in.grades[0]);
     qi = GradePoints(in.grades[1]);
     gong = GradePoints(in.grades[2]);
-    run.write(Add(Add(bu, qi), gong));
+    run.write(Add(Add(Extended(bu), Extended(qi)), Extended(gong)));
 
     // Personal total of the sub-scores as shown.
     const Extended p1 = run.read(AttributeScoreShown);
@@ -118,8 +117,8 @@ void Calculate(const PersonalInputs &in, Run &run)
     // Friend-circle sum over every record, each partial sum rounded to double.
     double sumtemp = 0;
     for (const std::u16string &value : in.friendValues)
-        sumtemp = ToDouble(Add(run.read(value), sumtemp));
-    run.write(sumtemp);
+        sumtemp = ToDouble(Add(run.read(value), Extended(sumtemp)));
+    run.write(Extended(sumtemp));
 
     const Extended q1 = run.read(PersonalTotal);
     const Extended q2 = run.read(FriendSum);

@@ -14,6 +14,8 @@
 
 using namespace numtext;
 using numtext::test::hexOf;
+using numtext::test::L;
+using numtext::test::X;
 using numtext::test::narrow;
 using numtext::test::referenceText;
 
@@ -23,7 +25,7 @@ const TFormatSettings kDot{u'.'};
 const TFormatSettings kComma{u','};
 
 struct FormatRow {
-    Extended value;
+    long double value;  // held exactly: see test_util.h
     const char *text;
 };
 
@@ -61,13 +63,13 @@ const FormatRow kExamples[] = {
     {1.234567890123455L, "1.23456789012346"},  // the 16th digit alone decides
     // An exact tie at 18 digits: ...499|5 becomes ...500 and then rounds up.
     {1234567890123454995.0L, "1.23456789012346E18"},
-    {0x1p-16382L, "3.36210314311209E-4932"},  // LDBL_MIN
+    {0x1p-16382L, "3.36210314311209E-4932"},  // the smallest normal
     {0x1p-16445L, "3.64519953188247E-4951"},  // the smallest subnormal
-    {LDBL_MAX, "1.18973149535723E4932"},
-    {-LDBL_MAX, "-1.18973149535723E4932"},
-    {static_cast<Extended>(INFINITY), "INF"},
-    {-static_cast<Extended>(INFINITY), "-INF"},
-    {static_cast<Extended>(NAN), "NAN"},
+    {0xF.FFFFFFFFFFFFFFFp+16380L, "1.18973149535723E4932"},  // the largest
+    {-0xF.FFFFFFFFFFFFFFFp+16380L, "-1.18973149535723E4932"},
+    {HUGE_VALL, "INF"},
+    {-HUGE_VALL, "-INF"},
+    {NAN, "NAN"},
 };
 
 class FloatToStrFormats : public ::testing::TestWithParam<FormatRow> {};
@@ -75,27 +77,51 @@ class FloatToStrFormats : public ::testing::TestWithParam<FormatRow> {};
 TEST_P(FloatToStrFormats, GivesTheText)
 {
     const FormatRow &row = GetParam();
-    EXPECT_EQ(narrow(FloatToStr(row.value, kDot)), row.text) << hexOf(row.value);
+    EXPECT_EQ(narrow(FloatToStr(X(row.value), kDot)), row.text) << hexOf(X(row.value));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FloatToStrFormats, ::testing::ValuesIn(kExamples), test::RowName);
 
 TEST(FloatToStr, WritesTheSeparatorOfTheSettings)
 {
-    EXPECT_EQ(FloatToStr(12.5L, kComma), u"12,5");
-    EXPECT_EQ(FloatToStr(-0.00125L, kComma), u"-0,00125");
-    EXPECT_EQ(FloatToStr(1.5e20L, kComma), u"1,5E20");
-    EXPECT_EQ(FloatToStr(1e20L, kComma), u"1E20");
+    EXPECT_EQ(FloatToStr(X(12.5L), kComma), u"12,5");
+    EXPECT_EQ(FloatToStr(X(-0.00125L), kComma), u"-0,00125");
+    EXPECT_EQ(FloatToStr(X(1.5e20L), kComma), u"1,5E20");
+    EXPECT_EQ(FloatToStr(X(1e20L), kComma), u"1E20");
     const numtext::test::SeparatorGuard guard(u',');
-    EXPECT_EQ(FloatToStr(12.5L), u"12,5");
+    EXPECT_EQ(FloatToStr(X(12.5L)), u"12,5");
 }
 
 Extended fromBits(std::uint64_t significand, std::uint16_t signExponent)
 {
-    Extended v = 0;
-    std::memcpy(&v, &significand, 8);
-    std::memcpy(reinterpret_cast<unsigned char *>(&v) + 8, &signExponent, 2);
-    return v;
+    return Extended::FromBits(signExponent, significand);
+}
+
+// The neighbours of a positive finite value, one unit in the last place away.
+Extended nextUp(Extended v)
+{
+    std::uint64_t m = v.Significand() + 1;
+    int e = v.BiasedExponent();
+    if (m == 0) {
+        m = Extended::kIntegerBit;
+        ++e;
+    } else if (e == 0 && (m & Extended::kIntegerBit)) {
+        e = 1;
+    }
+    return Extended::FromBits(static_cast<std::uint16_t>(e), m);
+}
+
+Extended nextDown(Extended v)
+{
+    std::uint64_t m = v.Significand() - 1;
+    int e = v.BiasedExponent();
+    if (e > 1 && !(m & Extended::kIntegerBit)) {
+        m = ~std::uint64_t{0};
+        --e;
+    } else if (e == 1 && !(m & Extended::kIntegerBit)) {
+        e = 0;
+    }
+    return Extended::FromBits(static_cast<std::uint16_t>(e), m);
 }
 
 // Encodings the arithmetic never produces still get a defined text.
@@ -115,7 +141,7 @@ constexpr int kSweepScale = 1;
 
 void expectMatchesReference(Extended v, long &mismatches, char16_t separator = u'.')
 {
-    const std::string want = referenceText(v, static_cast<char>(separator));
+    const std::string want = referenceText(L(v), static_cast<char>(separator));
     const std::string got = narrow(FloatToStr(v, TFormatSettings{separator}));
     if (got != want && ++mismatches <= 10)
         ADD_FAILURE() << hexOf(v) << ": got " << got << ", want " << want;
@@ -151,20 +177,20 @@ TEST(FloatToStr, MatchesTheReferenceAroundRoundingBoundaries)
         text += kTails[rng() % std::size(kTails)];
         const int x = (i & 1) ? static_cast<int>(rng() % 40) - 20 : static_cast<int>(rng() % 9870) - 4940;
         text += "e" + std::to_string(x);
-        Extended v = std::strtold(text.c_str(), nullptr);
-        if (!std::isfinite(v) || v == 0)
+        Extended v = X(std::strtold(text.c_str(), nullptr));
+        if (!v.IsFinite() || v.IsZero())
             continue;
-        v = nextafterl(nextafterl(v, 0), 0);
-        for (int step = 0; step < 5; ++step, v = nextafterl(v, INFINITY))
+        v = nextDown(nextDown(v));
+        for (int step = 0; step < 5; ++step, v = nextUp(v))
             expectMatchesReference((i & 2) ? -v : v, mismatches);
     }
     // Exact ties at 18 digits: 19-digit integers ending in 5, and 17-digit
     // integers plus one half.
     for (int i = 0; i < 20'000 * kSweepScale; ++i) {
         const std::uint64_t n = 1'000'000'000'000'000'000ull + rng() % 8'000'000'000'000'000'000ull;
-        expectMatchesReference(static_cast<Extended>(n - n % 10 + 5), mismatches);
+        expectMatchesReference(Extended(n - n % 10 + 5), mismatches);
         const std::uint64_t h = 10'000'000'000'000'000ull + rng() % 90'000'000'000'000'000ull;
-        expectMatchesReference(static_cast<Extended>(h) + 0.5L, mismatches);
+        expectMatchesReference(X(static_cast<long double>(h) + 0.5L), mismatches);
     }
     EXPECT_EQ(mismatches, 0);
 }

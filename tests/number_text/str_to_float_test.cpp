@@ -14,7 +14,9 @@
 using namespace numtext;
 using numtext::test::bitsEqual;
 using numtext::test::hexOf;
+using numtext::test::L;
 using numtext::test::widen;
+using numtext::test::X;
 
 namespace {
 
@@ -23,7 +25,7 @@ const TFormatSettings kComma{u','};
 
 struct Accepted {
     const char *text;
-    Extended value;
+    long double value;  // exact: see test_util.h
 };
 
 // Expected values are the rule's own results, worked out with exact rational
@@ -39,8 +41,6 @@ const Accepted kAccepted[] = {
     {".", 0.0L},
     {"-.", -0.0L},
     {"12.5", 0xC.800000000000000p+0L},
-    // Digits read four at a time: runs that end inside, and on the edge of,
-    // a block of four.
     {"1234", 1234.0L},
     {"-1.25", -1.25L},
     {"+12345.678", 0xC.0E6B645A1CAC083p+10L},
@@ -78,7 +78,7 @@ const Accepted kAccepted[] = {
     // Near the ends of the range.
     {"1E4932", 0xD.72CB2A95C7EF6CDp+16380L},
     {"1.1E4932", 0xE.CB12AED7F5875E1p+16380L},
-    {"1.18973149535723176502E4932", 0xF.FFFFFFFFFFFFFFCp+16380L},  // nearest is LDBL_MAX
+    {"1.18973149535723176502E4932", 0xF.FFFFFFFFFFFFFFCp+16380L},  // nearest is the largest value
     {"1.18973149535723176509E4932", 0xF.FFFFFFFFFFFFFFFp+16380L},
     {"3.3621031431120935063E-4932", 0x8.000000000000001p-16385L},
     {"1E-4950", 0xC.000000000000000p-16447L},
@@ -92,7 +92,7 @@ TEST_P(StrToFloatAccepts, GivesTheRuleValue)
 {
     const Accepted &row = GetParam();
     const Extended v = StrToFloat(widen(row.text), kDot);
-    EXPECT_TRUE(bitsEqual(v, row.value)) << row.text << ": got " << hexOf(v) << ", want " << hexOf(row.value);
+    EXPECT_TRUE(bitsEqual(v, X(row.value))) << row.text << ": got " << hexOf(v) << ", want " << hexOf(X(row.value));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StrToFloatAccepts, ::testing::ValuesIn(kAccepted), test::RowName);
@@ -111,9 +111,9 @@ TEST(StrToFloat, RefusesWithTheConversionError)
 {
     for (const char16_t *text : kRefused) {
         const std::u16string t = text;
-        Extended v = 42;
+        Extended v(42);
         EXPECT_FALSE(TryStrToFloat(t, v, kDot)) << ToUtf8(t);
-        EXPECT_EQ(v, 42) << "TryStrToFloat wrote into the result for " << ToUtf8(t);
+        EXPECT_EQ(v, Extended(42)) << "TryStrToFloat wrote into the result for " << ToUtf8(t);
         try {
             StrToFloat(t, kDot);
             ADD_FAILURE() << "accepted " << ToUtf8(t);
@@ -135,9 +135,9 @@ TEST(StrToFloat, MessageQuotesTheWholeTextInUtf8)
 
 TEST(StrToFloat, CommaSeparatorTakesThePlaceOfThePoint)
 {
-    EXPECT_EQ(StrToFloat(u"12,5", kComma), 12.5L);
-    EXPECT_EQ(StrToFloat(u",5", kComma), 0.5L);
-    EXPECT_EQ(StrToFloat(u"-3,25E2", kComma), -325.0L);
+    EXPECT_EQ(StrToFloat(u"12,5", kComma), Extended(12.5));
+    EXPECT_EQ(StrToFloat(u",5", kComma), Extended(0.5));
+    EXPECT_EQ(StrToFloat(u"-3,25E2", kComma), Extended(-325));
     Extended v;
     EXPECT_FALSE(TryStrToFloat(u"12.5", v, kComma));
     EXPECT_FALSE(TryStrToFloat(u"1.000,5", v, kComma));
@@ -146,10 +146,11 @@ TEST(StrToFloat, CommaSeparatorTakesThePlaceOfThePoint)
 TEST(StrToFloat, OverloadWithoutSettingsReadsTheGlobalSettings)
 {
     const numtext::test::SeparatorGuard guard(u',');
-    EXPECT_EQ(StrToFloat(u"12,5"), 12.5L);
+    EXPECT_EQ(StrToFloat(u"12,5"), Extended(12.5));
     EXPECT_THROW(StrToFloat(u"12.5"), EConvertError);
 }
 
+#ifdef CPC_HAVE_X87
 // "1E<k>" multiplies 1 by a single table factor, so it shows the factor
 // itself: every one must be the extended value nearest to its power.
 TEST(StrToFloat, ScalingFactorsAreTheNearestPowersOfTen)
@@ -163,21 +164,22 @@ TEST(StrToFloat, ScalingFactorsAreTheNearestPowersOfTen)
         powers.push_back(512 * k);
     for (const int k : powers) {
         const std::string text = "1E" + std::to_string(k);
-        const Extended want = std::strtold(text.c_str(), nullptr);
+        const Extended want = X(std::strtold(text.c_str(), nullptr));
         const Extended got = StrToFloat(widen(text), kDot);
         EXPECT_TRUE(bitsEqual(got, want)) << text << ": got " << hexOf(got) << ", want " << hexOf(want);
     }
 }
+#endif
 
 // Inputs of any length are read in one pass; these would take minutes if a
 // step were quadratic.
 TEST(StrToFloat, HugeTexts)
 {
     const std::size_t n = 200000;
-    EXPECT_EQ(StrToFloat(widen(std::string(n, '0') + "1"), kDot), 1.0L);
-    EXPECT_EQ(StrToFloat(widen("0." + std::string(n, '0') + "1"), kDot), 0.0L);
-    EXPECT_EQ(StrToFloat(widen("0." + std::string(n, '0') + "1E999"), kDot), 0.0L);
-    EXPECT_EQ(StrToFloat(widen(std::string(n, ' ') + "7" + std::string(n, ' ')), kDot), 7.0L);
+    EXPECT_EQ(StrToFloat(widen(std::string(n, '0') + "1"), kDot), Extended(1));
+    EXPECT_EQ(StrToFloat(widen("0." + std::string(n, '0') + "1"), kDot), Extended(0));
+    EXPECT_EQ(StrToFloat(widen("0." + std::string(n, '0') + "1E999"), kDot), Extended(0));
+    EXPECT_EQ(StrToFloat(widen(std::string(n, ' ') + "7" + std::string(n, ' ')), kDot), Extended(7));
     // Every digit accumulates, trailing fraction zeros too: past about 4932
     // digits the sum leaves the extended range and the text is refused.
     Extended v;
@@ -187,6 +189,7 @@ TEST(StrToFloat, HugeTexts)
     EXPECT_FALSE(TryStrToFloat(widen("0." + std::string(5000, '9') + "E-1"), v, kDot));
 }
 
+#ifdef CPC_HAVE_X87
 // Builds a random text of at most 19 digits whose power of ten lies within
 // -27 ... 27, in both our syntax and the C library's.
 struct RandomText {
@@ -237,7 +240,7 @@ TEST(StrToFloat, MatchesStrtoldWhereTheNearestValueIsPromised)
     long mismatches = 0;
     for (long i = 0; i < count; ++i) {
         const RandomText t = makeText(rng);
-        const Extended want = std::strtold(t.c.c_str(), nullptr);
+        const Extended want = X(std::strtold(t.c.c_str(), nullptr));
         Extended got;
         ASSERT_TRUE(TryStrToFloat(t.ours, got, kDot)) << t.c;
         if (!bitsEqual(got, want) && ++mismatches <= 10)
@@ -245,6 +248,7 @@ TEST(StrToFloat, MatchesStrtoldWhereTheNearestValueIsPromised)
     }
     EXPECT_EQ(mismatches, 0);
 }
+#endif
 
 // Beyond the promise the result still lies within a few units in the last
 // place of the nearest value: this catches a wrong factor or a slip in the
@@ -259,12 +263,14 @@ TEST(StrToFloat, StaysCloseToStrtoldAcrossTheRange)
         for (int j = 0; j < n; ++j)
             text += static_cast<char>('0' + pick(0, 9));
         text += "E" + std::to_string(pick(-4900, 4900) - n);
-        const Extended want = std::strtold(text.c_str(), nullptr);
-        if (!(std::fabs(want) >= LDBL_MIN && std::fabs(want) <= LDBL_MAX / 2))
+        // The C library's value, correctly rounded to whatever its long
+        // double is: only a measure of distance here.
+        const long double want = std::strtold(text.c_str(), nullptr);
+        if (!(std::fabs(want) >= 0x1p-16382L && std::fabs(want) <= 0x1p16382L))
             continue;
         Extended got;
         ASSERT_TRUE(TryStrToFloat(widen(text), got, kDot)) << text;
-        EXPECT_LE(std::fabs(got - want), 8 * std::fabs(want) * LDBL_EPSILON) << text << ": got " << hexOf(got);
+        EXPECT_LE(std::fabs(L(got) - want), 8 * std::fabs(want) * 0x1p-63L) << text << ": got " << hexOf(got);
     }
 }
 

@@ -84,6 +84,15 @@ inline std::string hexOf(Extended v)
     return buf;
 }
 
+// The encoding as it is, sign and exponent then significand: 3FFF:8000000000000000
+// is 1. For the encodings hexOf would read as something else.
+inline std::string bitsOf(Extended v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04X:%016llX", v.SignExponent(), static_cast<unsigned long long>(v.Significand()));
+    return buf;
+}
+
 // Sets the process-wide decimal separator for one test.
 class SeparatorGuard {
 public:

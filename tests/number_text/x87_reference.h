@@ -24,12 +24,10 @@
 namespace numtext::test::x87 {
 
 // The x87 reference: the checked arithmetic exactly as the program had it
-// while Extended was the hardware's long double. Not inlined, so that the
-// compiler cannot fold a table's constants at compile time with its own
-// rounding instead of the unit's.
+// while Extended was the hardware's long double.
 namespace reference {
 
-[[gnu::noinline]] inline long double checked(long double r)
+inline long double checked(long double r)
 {
     if (std::isfinite(r)) [[likely]]
         return r;
@@ -38,10 +36,10 @@ namespace reference {
     detail::raiseInvalidOp();
 }
 
-[[gnu::noinline]] inline long double Add(long double a, long double b) { return checked(a + b); }
-[[gnu::noinline]] inline long double Sub(long double a, long double b) { return checked(a - b); }
-[[gnu::noinline]] inline long double Mul(long double a, long double b) { return checked(a * b); }
-[[gnu::noinline]] inline long double Div(long double a, long double b)
+inline long double Add(long double a, long double b) { return checked(a + b); }
+inline long double Sub(long double a, long double b) { return checked(a - b); }
+inline long double Mul(long double a, long double b) { return checked(a * b); }
+inline long double Div(long double a, long double b)
 {
     if (b == 0) {
         if (a == 0 || std::isnan(a))
@@ -51,7 +49,7 @@ namespace reference {
     return checked(a / b);
 }
 
-[[gnu::noinline]] inline double ToDouble(long double v)
+inline double ToDouble(long double v)
 {
     const double d = static_cast<double>(v);
     if (std::isinf(d) && !std::isinf(v)) [[unlikely]]

@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "x87_reference.h"
 
 #if CPC_HAVE_X87
+
+namespace numtext::test::x87 {
+// Names the operation in a failing case's parameter.
+inline void PrintTo(Op op, std::ostream *os) { *os << Name(op); }
+}  // namespace numtext::test::x87
 
 namespace {
 

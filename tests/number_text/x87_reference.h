@@ -246,6 +246,7 @@ inline std::vector<Extended> EdgeValues()
         Extended::Max(), at(0x7FFE, kOnes - 1), at(0x7FFE, kTop),
         at(0x7FFE - 64, kTop),                                                           // half an ulp of Max
         Extended(DBL_MAX), at(kBias + 1023, kOnes << 10), at(kBias + 1023, kOnes << 11 | 1 << 9),
+        at(kBias + 1024, kTop | 1 << 11),  // past the double range by more than a rounding
         Extended(DBL_MIN), at(kBias - 1023, kOnes), Extended(DBL_TRUE_MIN),
         at(kBias - 1075, kTop), at(kBias - 1075, kTop | 1), at(kBias - 1076, kOnes),
         Extended::Infinity(), detail::kDefaultNaN, at(0x7FFF, kTop | kTop >> 1), at(0x7FFF, kTop | 1),
@@ -309,6 +310,10 @@ public:
         case Op::Div:  // likewise the quotient's
             o.b = Value(o.a.BiasedExponent() - Target() + Extended::kBias);
             break;
+        case Op::ToDouble:  // mostly within the double's range and at its ends
+            if (Pick(4) != 0)
+                o.a = Value(Pick(2) ? Extended::kBias + Spread(1100) : Exponent());
+            break;
         default:
             break;
         }
@@ -328,8 +333,8 @@ private:
         case 2: return kBias + Spread(70);
         case 3: return static_cast<int>(Pick(70));  // denormals and the smallest normals
         case 4: return 0x7FFE - static_cast<int>(Pick(70));
-        case 5: return kBias + 1023 + Spread(4);     // the double's ends, for ToDouble
-        case 6: return kBias - 1022 - static_cast<int>(Pick(60));
+        case 5: return kBias + 1023 + Spread(2);     // the double's ends, for ToDouble
+        case 6: return kBias - 1022 - static_cast<int>(Pick(56));
         default: return kBias + Spread(4000);
         }
     }

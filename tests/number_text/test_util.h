@@ -89,7 +89,8 @@ inline std::string hexOf(Extended v)
 inline std::string bitsOf(Extended v)
 {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04X:%016llX", v.SignExponent(), static_cast<unsigned long long>(v.Significand()));
+    std::snprintf(buf, sizeof buf, "%04X:%016llX", v.SignExponent(),
+                  static_cast<unsigned long long>(v.Significand()));
     return buf;
 }
 

@@ -99,9 +99,9 @@ inline constexpr int kOpCount = static_cast<int>(Op::Count);
 
 inline const char *Name(Op op)
 {
-    static const char *const names[] = {"Add",     "Sub",          "Mul",      "Div",        "Negate",
-                                        "Equal",   "Less",         "LessEqual", "Greater",   "GreaterEqual",
-                                        "ToDouble", "FromDouble",  "FromInt32", "FromInt64", "FromUint64"};
+    static const char *const names[] = {"Add",      "Sub",        "Mul",       "Div",       "Negate",
+                                        "Equal",    "Less",       "LessEqual", "Greater",   "GreaterEqual",
+                                        "ToDouble", "FromDouble", "FromInt32", "FromInt64", "FromUint64"};
     return names[static_cast<int>(op)];
 }
 
@@ -131,7 +131,10 @@ inline Outcome Of(bool v) { return {Fault::None, 0, v}; }
 // A NaN double counts as NaN alone: the unit keeps the operand's sign and
 // payload where ToDoubleMasked gives the one quiet NaN, and the program never
 // looks at either.
-inline Outcome Of(double v) { return {Fault::None, 0, std::isnan(v) ? 0x7FF8000000000000 : std::bit_cast<std::uint64_t>(v)}; }
+inline Outcome Of(double v)
+{
+    return {Fault::None, 0, std::isnan(v) ? 0x7FF8000000000000 : std::bit_cast<std::uint64_t>(v)};
+}
 
 template <class F>
 Outcome Capture(F f)

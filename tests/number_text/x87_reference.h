@@ -242,6 +242,9 @@ inline std::vector<Extended> EdgeValues()
         Extended(1), at(kBias, kTop | 1), at(kBias, kOnes), at(kBias, kTop | kTop >> 1), Extended(3), Extended(10),
         Decimal(1, 1),
         at(kBias - 64, kTop), at(kBias - 63, kTop | kTop >> 1), at(kBias - 64, kTop | 1),  // half and 1.5 ulps of 1
+        // 1 minus this lies just below the midpoint under 1, by a bit that
+        // only the sticky part of the subtraction remembers.
+        at(kBias - 65, kTop | 1),
         at(kBias + 8191, kTop), at(kBias - 8191, kTop), at(kBias - 8222, kOnes),          // squares at the ends
         // (2^63 + 1)^2 = 2^126 + 2^64 + 1: their product is a denormal that
         // lies half an ulp and a little above its last kept bit.

@@ -1,6 +1,6 @@
 #pragma once
-// Number text: conversions between UTF-16 text and numbers, and the text
-// equality tests. Pure standard C++; the caller hands in the format settings
+// Number text: conversions between UTF-16 text and numbers. Pure standard
+// C++; the caller hands in the format settings
 // (the window layer reads them from the user's locale), or the overloads
 // without settings use the process-wide FormatSettings.
 //
@@ -83,8 +83,9 @@ bool TryStrToInt(std::u16string_view text, std::int32_t &value);
 // in X). Negative values start with "-". Infinity and NaN, which the checked
 // arithmetic never produces, give "INF", "-INF" and "NAN"; so do encodings
 // the floating-point unit refuses as operands (unnormals: "NAN").
-// Ex: FloatToStr(1e15L) == u"1E15"; FloatToStr(1.0L/3) == u"0.333333333333333".
-// Ex: FloatToStr(0.00001L) == u"1E-5"; with ',' FloatToStr(12.5L) == u"12,5".
+// Ex: FloatToStr(Extended(1e15)) == u"1E15";
+//     FloatToStr(Div(Extended(1), Extended(3))) == u"0.333333333333333".
+// Ex: FloatToStr(Decimal(1, 5)) == u"1E-5"; with ',' FloatToStr(Extended(12.5)) == u"12,5".
 // The longest text has 23 characters, as in -1.23456789012346E-4951.
 std::u16string FloatToStr(Extended value);
 std::u16string FloatToStr(Extended value, const TFormatSettings &settings);

@@ -78,6 +78,9 @@ TForm1::TForm1(QWidget *parent)
     connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm1::Button1Click));
     connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm1::Button2Click));
     connect(PageControl1, &QTabWidget::currentChanged, this, Guarded(this, &TForm1::PageControl1Change));
+    // Imported and pasted records get their values at once, so the value
+    // column never shows anything the calculation did not compute.
+    connect(cxGrid1, &GridControl::recordsReplaced, this, Guarded(this, &TForm1::Button1Click));
 }
 
 void TForm1::applyPlatformLook()

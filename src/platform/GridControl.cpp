@@ -193,6 +193,7 @@ void GridControl::pasteCells()
     selectionModel()->select(QItemSelection(model()->index(row, column),
                                             model()->index(row + pasted.rows - 1, column + pasted.columns - 1)),
                              QItemSelectionModel::ClearAndSelect);
+    emit recordsReplaced();
 }
 
 void GridControl::importFromChosenFile()
@@ -237,6 +238,7 @@ bool GridControl::importFile(const QString &path)
     // Every record is rewritten; a record the user inserted is now the
     // file's, not one to drop when the focus leaves it.
     insertedRecord_ = QPersistentModelIndex();
+    emit recordsReplaced();
     return true;
 }
 

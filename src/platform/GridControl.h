@@ -61,6 +61,13 @@ signals:
     void recordsReplaced();
 
 public:
+    // Points the player at a cell to correct: scrolls to it, makes it the
+    // current and only selected cell, gives the grid the focus and marks the
+    // cell with a red frame and `tip` as its tooltip until its text changes.
+    void markCell(int row, int column, const QString &tip);
+    // The marked cell; invalid when none is.
+    QModelIndex markedCell() const { return marked_; }
+
     // Typing in a read-only cell would otherwise jump to the next record
     // starting with that letter, leaving the focused record by accident.
     void keyboardSearch(const QString &search) override;
@@ -73,6 +80,7 @@ protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void updateGeometries() override;
     void showEvent(QShowEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     bool confirmDelete();
@@ -93,6 +101,8 @@ private:
     QAction *exportAction_;
     // The record the user inserted last, while nothing has been entered in it.
     QPersistentModelIndex insertedRecord_;
+    QPersistentModelIndex marked_;
+    QString markTip_;
     // Header and scroll bar geometry owed since the control was last hidden.
     bool geometriesPending_ = false;
 };

@@ -16,7 +16,9 @@
 //   cells), hand them to the rules library (rules/personal_power.h,
 //   rules/friend_circle.h) with the process-wide FormatSettings, write the
 //   texts it returns into the outputs and the value column, and raise the
-//   error it reports, if any, after the outputs it reached. Every number is
+//   error it reports, if any, after the outputs it reached. The rules say
+//   which input or record stopped them; the error then points there once
+//   its box closes (platform/ErrorMark.h, GridControl::markCell). Every number is
 //   converted and computed inside the rules, from texts to texts; the window
 //   holds no rule of its own.
 // - The friend grid (cxGrid1) shows cxGrid1TableView1, whose DataController

@@ -4,6 +4,7 @@
 #include "number_text/number_text.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "platform/LocaleFormat.h"
 #include "platform/ErrorMark.h"
 #include "rules/friend_circle.h"
 #include "rules/personal_power.h"
@@ -43,7 +44,7 @@ QString NumberTip(const QString &text, const QString &example)
     for (const QChar c : text)
         if ((c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E) || c.unicode() == 0x3000)
             return QStringLiteral("“%1”里有全角字符。").arg(text) + how;
-    if (text.contains(u',') && numtext::FormatSettings.DecimalSeparator != u',')
+    if (text.contains(u',') && FormatSettings.DecimalSeparator != u',')
         return QStringLiteral("数字里不要写千位分隔符。") + how;
     return QStringLiteral("“%1”不是数字。").arg(text) + how;
 }
@@ -215,7 +216,7 @@ void cal()
     for (int i = 0; i < controller->RecordCount(); ++i)
         in.friendValues.push_back(controller->GetValue(i, kValue).toStdU16String());
 
-    const rules::PersonalResult result = rules::CalculatePersonal(in, numtext::FormatSettings);
+    const rules::PersonalResult result = rules::CalculatePersonal(in, FormatSettings);
 
     const auto boxes = f.OutputBoxes();
     static_assert(boxes.size() == rules::TotalPower, "one box a result before the total");
@@ -252,7 +253,7 @@ void calfriends()
                       controller->GetValue(record, kLevel).toStdU16String()};
     }
 
-    const rules::FriendCircleResult result = rules::CalculateFriendCircle(records, numtext::FormatSettings);
+    const rules::FriendCircleResult result = rules::CalculateFriendCircle(records, FormatSettings);
 
     for (std::size_t i = 0; i < result.values.size(); ++i)
         if (const auto &value = result.values[i])

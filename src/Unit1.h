@@ -14,7 +14,7 @@
 // - cal and calfriends are free procedures that reach the controls through
 //   the global Form1. They gather the texts the rules read (inputs, grid
 //   cells), hand them to the rules library (rules/personal_power.h,
-//   rules/friend_circle.h) with the process-wide FormatSettings, write the
+//   rules/friend_circle.h) with the platform's FormatSettings, write the
 //   texts it returns into the outputs and the value column, and raise the
 //   error it reports, if any, after the outputs it reached. The rules say
 //   which input or record stopped them; the error then points there once

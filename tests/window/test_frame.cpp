@@ -391,10 +391,10 @@ private slots:
 
     void localeChangeIsReadAgain()
     {
-        numtext::FormatSettings.DecimalSeparator = u'#';
+        FormatSettings.DecimalSeparator = u'#';
         QEvent change(QEvent::LocaleChange);
         QCoreApplication::sendEvent(qApp, &change);
-        QCOMPARE(numtext::FormatSettings.DecimalSeparator, DecimalSeparatorOf(QLocale::system()));
+        QCOMPARE(FormatSettings.DecimalSeparator, DecimalSeparatorOf(QLocale::system()));
     }
 
     void decimalSeparatorOfLocale()

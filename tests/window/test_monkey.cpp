@@ -16,6 +16,7 @@
 #include "WindowTest.h"
 
 #include "number_text/number_text.h"
+#include "platform/LocaleFormat.h"
 #include "session/SessionKeeper.h"
 
 #include <QClipboard>
@@ -702,14 +703,14 @@ void TestMonkey::checkOutputsConvert()
     for (QLineEdit *out : {Form1->Edit8, Form1->Edit11, Form1->Edit12, Form1->Edit13, Form1->Edit14, Form1->Edit15,
                            Form1->Edit16, Form1->Edit17}) {
         try {
-            numtext::StrToFloat(view(out->text()));
+            numtext::StrToFloat(view(out->text()), FormatSettings);
         } catch (...) {
             fail(QStringLiteral("%1 reads \"%2\" after a calculation without error")
                      .arg(out->objectName(), shortened(out->text())));
         }
     }
     try {
-        numtext::StrToFloat(view(Form1->Label43->text()));
+        numtext::StrToFloat(view(Form1->Label43->text()), FormatSettings);
     } catch (...) {
         fail(QStringLiteral("the total reads \"%1\"").arg(shortened(Form1->Label43->text())));
     }

@@ -3,8 +3,8 @@
 //
 // How the pieces fit:
 // - Unit1.ui is the form definition: every control with its object name,
-//   geometry, texts, list items and tab order. AUTOUIC turns it into
-//   Ui::TForm1, whose members (Edit4, ComboBox21, cxGrid1 ...) TForm1 inherits,
+//   geometry, texts, list items and tab order. The build turns it into
+//   ui_Unit1.h (qt_wrap_ui in src/CMakeLists.txt) with Ui::TForm1, whose members (Edit4, ComboBox21, cxGrid1 ...) TForm1 inherits,
 //   so Form1->Edit4 is the control itself.
 // - TForm1 wires four handlers: FormShow (first showing: fills the friend
 //   grid), Button2Click -> cal, Button1Click and PageControl1Change ->

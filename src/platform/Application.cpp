@@ -77,8 +77,6 @@ void TApplication::HandleException(std::exception_ptr error) noexcept
             grabber->releaseMouse();
         try {
             std::rethrow_exception(error);
-        } catch (const numtext::EAbort &) {
-            return;
         } catch (const EPointingError &e) {
             ShowException(QString::fromStdU16String(e.Message()));
             e.Point();

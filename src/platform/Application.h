@@ -4,7 +4,7 @@
 // of Qt's event loop and shows it in the error box instead.
 //
 // Handlers are run through Guard(); whatever leaves them goes to
-// HandleException(): EAbort is dropped, anything else is shown by
+// HandleException(): every error is shown by
 // ShowException() in a modal box (stop icon, one OK button, the application
 // title), after which the program simply goes on; an EPointingError then
 // points at the control to correct.
@@ -52,7 +52,6 @@ public:
         if (!mainForm_)
             mainForm_ = ref;
     }
-    QWidget *MainForm() const { return mainForm_; }
 
     // Shows the main form and runs the message loop until it is closed.
     int Run();

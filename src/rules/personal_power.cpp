@@ -90,11 +90,7 @@ void Calculate(const PersonalInputs &in, Run &run)
     const double maxtemp = ToDouble(m3);
 
     // Attribute score: seven tenths of the largest, one tenth of the rest.
-    const Extended b4 = run.read(leadership);
-    const Extended b5 = run.read(force);
-    const Extended b6 = run.read(intelligence);
-    const Extended b7 = run.read(politics);
-    const Extended s = Add(Add(Add(b4, b5), b6), b7);
+    const Extended s = Add(Add(Add(a4, a5), a6), a7);
     run.write(Add(Mul(Sub(s, Extended(maxtemp)), kOtherAttributes), Mul(kLargestAttribute, Extended(maxtemp))));
     run.copy(run.text(AttributeScore));
 

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QUndoStack>
 
 using session::SavedSession;
 using session::Unusable;
@@ -128,6 +129,8 @@ bool SessionKeeper::Apply(const SavedSession &saved)
     for (int record = 0; record < saved.circle.size(); ++record)
         for (int item = 0; item < kCells; ++item)
             store->SetValue(record, item, saved.circle[record][item]);
+    // Undoing past a whole new circle would mix two of them.
+    form_->cxGrid1->undoStack()->clear();
     return true;
 }
 
@@ -179,6 +182,7 @@ void SessionKeeper::Reset()
         SetOutputText(outputs_[i], designed_.outputs[i]);
     SetCaption(form_->Label43, designed_.total);
     form_->FormShow();
+    form_->cxGrid1->undoStack()->clear();
     Save();
 }
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -333,22 +334,33 @@ void GridControl::pasteCells()
 
 void GridControl::importFromChosenFile()
 {
-    const QString path = QFileDialog::getOpenFileName(
-        this, u"导入朋友圈"_s, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        u"CSV 文件 (*.csv);;文本文件 (*.txt *.tsv);;所有文件 (*)"_s);
-    if (!path.isEmpty())
-        importFile(path);
+    const QString path = QFileDialog::getOpenFileName(this, u"导入朋友圈"_s, dialogFolder(),
+                                                      u"CSV 文件 (*.csv);;文本文件 (*.txt *.tsv);;所有文件 (*)"_s);
+    if (path.isEmpty())
+        return;
+    lastFolder_ = QFileInfo(path).absolutePath();
+    importFile(path);
 }
 
 void GridControl::exportToChosenFile()
 {
-    QFileDialog dialog(this, u"导出朋友圈"_s, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                       u"CSV 文件 (*.csv)"_s);
+    QFileDialog dialog(this, u"导出朋友圈"_s, dialogFolder(), u"CSV 文件 (*.csv)"_s);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(u"csv"_s);
     dialog.selectFile(u"朋友圈.csv"_s);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        exportFile(dialog.selectedFiles().constFirst());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    lastFolder_ = QFileInfo(path).absolutePath();
+    exportFile(path);
+}
+
+QString GridControl::dialogFolder() const
+{
+    for (const QString &folder : {lastFolder_, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    return QDir::homePath();
 }
 
 bool GridControl::importFile(const QString &path)

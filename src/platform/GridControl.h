@@ -57,6 +57,9 @@ public:
     QAction *importAction() const { return importAction_; }
     QAction *exportAction() const { return exportAction_; }
 
+    // Stores what is typed into an open cell editor and closes it.
+    void commitEdit();
+
     void insertRecord();
     void deleteRecord();
     void copyCells();
@@ -66,6 +69,13 @@ public:
     // Ask for a file, then import or export it.
     void importFromChosenFile();
     void exportToChosenFile();
+    // The folder the file dialogs open in: the one a file was last chosen in
+    // while it exists, else Documents, else home; never a folder that is
+    // not there (a dialog would take its name for a file name).
+    QString dialogFolder() const;
+    QString lastFolder() const { return lastFolder_; }
+    void setLastFolder(const QString &folder) { lastFolder_ = folder; }
+
     // The same for a path; a failure is shown in a box. An import over a
     // circle that holds records asks first. True when done.
     bool importFile(const QString &path);
@@ -101,7 +111,6 @@ private:
     bool confirmDelete();
     bool confirmReplace();
     bool ask(const QString &title, const QString &question, QMessageBox::StandardButton preset);
-    void commitEdit();
     // Runs a change of the records and makes it one step to undo.
     template <class Change>
     void recorded(const QString &text, Change &&change, int kind = 0);
@@ -128,6 +137,7 @@ private:
     QAction *redoAction_;
     // The record the user inserted last, while nothing has been entered in it.
     QPersistentModelIndex insertedRecord_;
+    QString lastFolder_;
     QPersistentModelIndex marked_;
     QString markTip_;
     // Header and scroll bar geometry owed since the control was last hidden.

@@ -102,6 +102,10 @@ SavedSession SessionKeeper::Capture() const
             cells << store->GetValue(record, item);
         saved.circle << cells;
     }
+    for (QLineEdit *box : outputs_)
+        saved.results.insert(box->objectName(), box->text());
+    saved.results.insert(form_->Label43->objectName(), form_->Label43->text());
+    saved.folder = form_->cxGrid1->lastFolder();
     return saved;
 }
 
@@ -131,6 +135,14 @@ bool SessionKeeper::Apply(const SavedSession &saved)
             store->SetValue(record, item, saved.circle[record][item]);
     // Undoing past a whole new circle would mix two of them.
     form_->cxGrid1->undoStack()->clear();
+    // The results as they were shown; a file without them keeps the
+    // initial texts, which a calculation fills.
+    for (QLineEdit *box : std::as_const(outputs_))
+        if (const auto text = saved.results.constFind(box->objectName()); text != saved.results.cend())
+            SetOutputText(box, *text);
+    if (const auto total = saved.results.constFind(form_->Label43->objectName()); total != saved.results.cend())
+        SetCaption(form_->Label43, *total);
+    form_->cxGrid1->setLastFolder(saved.folder);
     return true;
 }
 

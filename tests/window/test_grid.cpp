@@ -246,8 +246,14 @@ void TestGrid::answerNextBox(const QString &answer)
             QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
         else if (answer == u"Ok"_s)
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        else
-            QTest::keyClick(QApplication::focusWidget(), QKeySequence::fromString(answer)[0].key());
+        else {
+            // The box takes the focus a moment after it shows; a key sent to
+            // where the focus was would miss it.
+            QWidget *target = QApplication::focusWidget();
+            if (!target || target->window() != box)
+                target = box;
+            QTest::keyClick(target, QKeySequence::fromString(answer)[0].key());
+        }
     });
     poll->start(5);
 }

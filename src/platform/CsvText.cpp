@@ -8,6 +8,8 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+
+#include <initializer_list>
 #endif
 
 using namespace Qt::StringLiterals;

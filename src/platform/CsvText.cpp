@@ -4,6 +4,10 @@
 
 #include <csv.h>
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "circle_csv/delimited.h"
 
 #ifdef Q_OS_WIN

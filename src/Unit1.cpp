@@ -13,6 +13,7 @@
 #include <QCompleter>
 #include <QLineEdit>
 #include <QPointer>
+#include <QShortcut>
 #include <QShowEvent>
 
 #include <array>
@@ -117,6 +118,15 @@ TForm1::TForm1(QWidget *parent)
     connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm1::Button1Click));
     connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm1::Button2Click));
     connect(PageControl1, &QTabWidget::currentChanged, this, Guarded(this, &TForm1::PageControl1Change));
+    // F9 and Ctrl+Enter press the shown page's Calculation from anywhere on
+    // it; Enter alone stays the boxes' and the grid's.
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return),
+                                     QKeySequence(Qt::CTRL | Qt::Key_Enter)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [this] {
+            // A cell being typed into counts, as it does for a click.
+            cxGrid1->commitEdit();
+            (PageControl1->currentIndex() == 0 ? Button2 : Button1)->click();
+        });
     // Imported and pasted records get their values at once, so the value
     // column never shows anything the calculation did not compute.
     connect(cxGrid1, &GridControl::recordsReplaced, this, Guarded(this, &TForm1::Button1Click));

@@ -4,10 +4,16 @@
 
 #include <csv.h>
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "circle_csv/delimited.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+
+#include <initializer_list>
 #endif
 
 using namespace Qt::StringLiterals;

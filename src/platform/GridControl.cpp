@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -16,8 +17,10 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolTip>
+#include <QUndoStack>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "GridDelegates.h"
@@ -26,16 +29,64 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// One change of the records, kept as all the records before and after it:
+// undone and redone cell for cell, whatever the change was.
+class RecordsChange : public QUndoCommand {
+public:
+    enum Kind { Other, Insert, DropInserted };
+    using Show = std::function<void(const QList<QStringList> &, const QList<QStringList> &)>;
+
+    RecordsChange(const QString &text, QList<QStringList> before, QList<QStringList> after, int kind, Show show)
+        : QUndoCommand(text), before_(std::move(before)), after_(std::move(after)), kind_(kind), show_(std::move(show))
+    {
+    }
+
+    int id() const override { return 1; }
+    // A record inserted and dropped again untouched is no change at all.
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *next = static_cast<const RecordsChange *>(other);
+        if (kind_ != Insert || next->kind_ != DropInserted)
+            return false;
+        after_ = next->after_;
+        setObsolete(before_ == after_);
+        return true;
+    }
+    void undo() override { show_(before_, after_); }
+    void redo() override
+    {
+        // Pushed after the change was made.
+        if (std::exchange(made_, false))
+            return;
+        show_(after_, before_);
+    }
+
+private:
+    QList<QStringList> before_;
+    QList<QStringList> after_;
+    int kind_;
+    Show show_;
+    bool made_ = true;
+};
+
+}  // namespace
+
 GridControl::GridControl(QWidget *parent)
     : QTableView(parent),
       view_(new GridTableView(this)),
       insertRecordAction_(new QAction(u"插入记录"_s, this)),
       deleteRecordAction_(new QAction(u"删除记录"_s, this)),
       copyAction_(new QAction(u"复制"_s, this)),
+      cutAction_(new QAction(u"剪切"_s, this)),
       pasteAction_(new QAction(u"粘贴"_s, this)),
       importAction_(new QAction(u"从 CSV 文件导入…"_s, this)),
-      exportAction_(new QAction(u"导出到 CSV 文件…"_s, this))
+      exportAction_(new QAction(u"导出到 CSV 文件…"_s, this)),
+      undoStack_(new QUndoStack(this))
 {
+    undoAction_ = undoStack_->createUndoAction(this, u"撤销"_s);
+    redoAction_ = undoStack_->createRedoAction(this, u"重做"_s);
     GridDataController *store = view_->DataController();
     setModel(store);
     setItemDelegate(new GridItemDelegate(this));
@@ -94,6 +145,13 @@ GridControl::GridControl(QWidget *parent)
     bind(insertRecordAction_, QKeySequence(Qt::Key_Insert), &GridControl::insertRecord);
     bind(deleteRecordAction_, QKeySequence(Qt::CTRL | Qt::Key_Delete), &GridControl::deleteRecord);
     bind(copyAction_, QKeySequence::Copy, &GridControl::copyCells);
+    bind(cutAction_, QKeySequence::Cut, &GridControl::cutCells);
+    for (QAction *action : {undoAction_, redoAction_}) {
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+    }
+    undoAction_->setShortcut(QKeySequence::Undo);
+    redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     bind(pasteAction_, QKeySequence::Paste, &GridControl::pasteCells);
     bind(importAction_, QKeySequence::Open, &GridControl::importFromChosenFile);
     bind(exportAction_, QKeySequence::Save, &GridControl::exportToChosenFile);
@@ -112,7 +170,9 @@ void GridControl::insertRecord()
         return;
     const int row = current.isValid() ? current.row() : 0;
     const int column = current.isValid() ? current.column() : 0;
-    if (!store->insertRows(row, 1))
+    bool inserted = false;
+    recorded(u"插入记录"_s, [&] { inserted = store->insertRows(row, 1); }, RecordsChange::Insert);
+    if (!inserted)
         return;
     insertedRecord_ = store->index(row, 0);
     setCurrentIndex(store->index(row, column));
@@ -128,7 +188,7 @@ void GridControl::deleteRecord()
         return;
     const int row = current.row();
     const int column = current.column();
-    model()->removeRows(row, 1);
+    recorded(u"删除记录"_s, [&] { model()->removeRows(row, 1); });
     // The focus goes on to the next record, or to the new last one; a block
     // selection would otherwise leave it on the record before.
     if (model()->rowCount() > 0)
@@ -137,13 +197,59 @@ void GridControl::deleteRecord()
 
 bool GridControl::confirmDelete()
 {
-    QMessageBox box(QMessageBox::Question, u"确认"_s, u"删除这条记录吗？"_s,
-                    QMessageBox::Yes | QMessageBox::No, this);
+    return ask(u"确认"_s, u"删除这条记录吗？"_s, QMessageBox::No);
+}
+
+bool GridControl::confirmReplace()
+{
+    return ask(u"导入"_s, u"导入的记录将替换朋友圈里现有的记录（可以用 Ctrl+Z 撤销）。继续导入吗？"_s, QMessageBox::Yes);
+}
+
+bool GridControl::ask(const QString &title, const QString &question, QMessageBox::StandardButton preset)
+{
+    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No, this);
     box.button(QMessageBox::Yes)->setText(u"是(&Y)"_s);
     box.button(QMessageBox::No)->setText(u"否(&N)"_s);
-    box.setDefaultButton(QMessageBox::No);
+    box.setDefaultButton(preset);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+template <class Change>
+void GridControl::recorded(const QString &text, Change &&change, int kind)
+{
+    GridDataController *store = view_->DataController();
+    QList<QStringList> before = store->Records();
+    change();
+    if (store->Records() != before)
+        undoStack_->push(new RecordsChange(text, std::move(before), store->Records(), kind,
+                                           [this](const QList<QStringList> &records, const QList<QStringList> &from) {
+                                               showRecords(records, from);
+                                           }));
+}
+
+void GridControl::commitData(QWidget *editor)
+{
+    recorded(u"编辑"_s, [&] { QTableView::commitData(editor); });
+}
+
+void GridControl::showRecords(const QList<QStringList> &records, const QList<QStringList> &from)
+{
+    // An edit still open belongs to the records being left.
+    if (QWidget *editor = indexWidget(currentIndex()); editor && state() == EditingState)
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    insertedRecord_ = QPersistentModelIndex();
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    view_->DataController()->SetRecords(records);
+    if (records.isEmpty())
+        return;
+    // The focus goes to the first record that changed, to show what came back.
+    qsizetype row = 0;
+    while (row < records.size() - 1 && row < from.size() && records[row] == from[row])
+        ++row;
+    const QModelIndex cell = model()->index(int(row), column);
+    setCurrentIndex(cell);
+    scrollTo(cell);
 }
 
 void GridControl::commitEdit()
@@ -177,16 +283,41 @@ void GridControl::copyCells()
             gridtransfer::copyBlock(*view_->DataController(), block.top(), block.left(), block.bottom(), block.right()));
 }
 
+void GridControl::cutCells()
+{
+    copyCells();
+    clearBlock(u"剪切"_s);
+}
+
+void GridControl::clearCells()
+{
+    clearBlock(u"清除"_s);
+}
+
+void GridControl::clearBlock(const QString &text)
+{
+    commitEdit();
+    const QRect block = selectedBlock();
+    recorded(text, [&] {
+        for (int row = block.top(); row <= block.bottom(); ++row)
+            for (int column = block.left(); column <= block.right(); ++column)
+                if (const QModelIndex cell = model()->index(row, column); cell.flags() & Qt::ItemIsEditable)
+                    model()->setData(cell, u""_s, Qt::EditRole);
+    });
+}
+
 void GridControl::pasteCells()
 {
     commitEdit();
-    const QString text = QApplication::clipboard()->text();
     // At the block's top left cell, as a spreadsheet pastes; into an empty
-    // grid at the start.
+    // grid at the start. One value fills the whole block.
     const QRect block = selectedBlock();
     const int row = block.isEmpty() ? 0 : block.top();
     const int column = block.isEmpty() ? 0 : block.left();
-    const gridtransfer::Pasted pasted = gridtransfer::pasteBlock(*view_->DataController(), row, column, text);
+    const QString text = gridtransfer::filledBlock(QApplication::clipboard()->text(), std::max(block.height(), 1),
+                                                   std::max(block.width(), 1));
+    gridtransfer::Pasted pasted;
+    recorded(u"粘贴"_s, [&] { pasted = gridtransfer::pasteBlock(*view_->DataController(), row, column, text); });
     if (!pasted.error.isEmpty()) {
         showRefusal(u"粘贴"_s, pasted.error);
         return;
@@ -203,22 +334,33 @@ void GridControl::pasteCells()
 
 void GridControl::importFromChosenFile()
 {
-    const QString path = QFileDialog::getOpenFileName(
-        this, u"导入朋友圈"_s, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        u"CSV 文件 (*.csv);;文本文件 (*.txt *.tsv);;所有文件 (*)"_s);
-    if (!path.isEmpty())
-        importFile(path);
+    const QString path = QFileDialog::getOpenFileName(this, u"导入朋友圈"_s, dialogFolder(),
+                                                      u"CSV 文件 (*.csv);;文本文件 (*.txt *.tsv);;所有文件 (*)"_s);
+    if (path.isEmpty())
+        return;
+    lastFolder_ = QFileInfo(path).absolutePath();
+    importFile(path);
 }
 
 void GridControl::exportToChosenFile()
 {
-    QFileDialog dialog(this, u"导出朋友圈"_s, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                       u"CSV 文件 (*.csv)"_s);
+    QFileDialog dialog(this, u"导出朋友圈"_s, dialogFolder(), u"CSV 文件 (*.csv)"_s);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(u"csv"_s);
     dialog.selectFile(u"朋友圈.csv"_s);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        exportFile(dialog.selectedFiles().constFirst());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    lastFolder_ = QFileInfo(path).absolutePath();
+    exportFile(path);
+}
+
+QString GridControl::dialogFolder() const
+{
+    for (const QString &folder : {lastFolder_, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    return QDir::homePath();
 }
 
 bool GridControl::importFile(const QString &path)
@@ -235,11 +377,14 @@ bool GridControl::importFile(const QString &path)
         showRefusal(u"导入"_s, u"无法读取文件“%1”：%2"_s.arg(shown, file.errorString()));
         return false;
     }
-    const QString error = gridtransfer::importFile(*view_->DataController(), bytes);
-    if (!error.isEmpty()) {
-        showRefusal(u"导入"_s, u"文件“%1”\n"_s.arg(shown) + error);
+    const gridtransfer::Imported imported = gridtransfer::readFile(bytes);
+    if (!imported.error.isEmpty()) {
+        showRefusal(u"导入"_s, u"文件“%1”\n"_s.arg(shown) + imported.error);
         return false;
     }
+    if (gridtransfer::holdsRecords(*view_->DataController()) && !confirmReplace())
+        return false;
+    recorded(u"导入"_s, [&] { gridtransfer::importRecords(*view_->DataController(), imported.records); });
     // Every record is rewritten; a record the user inserted is now the
     // file's, not one to drop when the focus leaves it.
     insertedRecord_ = QPersistentModelIndex();
@@ -305,6 +450,7 @@ void GridControl::keyPressEvent(QKeyEvent *event)
     if (state() != EditingState) {
         const std::pair<QKeySequence::StandardKey, void (GridControl::*)()> commands[] = {
             {QKeySequence::Copy, &GridControl::copyCells},
+            {QKeySequence::Cut, &GridControl::cutCells},
             {QKeySequence::Paste, &GridControl::pasteCells},
             {QKeySequence::Open, &GridControl::importFromChosenFile},
             {QKeySequence::Save, &GridControl::exportToChosenFile},
@@ -312,6 +458,16 @@ void GridControl::keyPressEvent(QKeyEvent *event)
         for (const auto &[keys, command] : commands) {
             if (event->matches(keys)) {
                 (this->*command)();
+                event->accept();
+                return;
+            }
+        }
+        const QKeyCombination combination = event->keyCombination();
+        for (QAction *action : {undoAction_, redoAction_}) {
+            if (action->shortcuts().contains(QKeySequence(combination))
+                || (action == undoAction_ && event->matches(QKeySequence::Undo))
+                || (action == redoAction_ && event->matches(QKeySequence::Redo))) {
+                action->trigger();
                 event->accept();
                 return;
             }
@@ -331,9 +487,7 @@ void GridControl::keyPressEvent(QKeyEvent *event)
                 return;
             }
             if (modifiers == Qt::NoModifier) {
-                const QModelIndex current = currentIndex();
-                if (current.isValid() && (current.flags() & Qt::ItemIsEditable))
-                    model()->setData(current, QStringLiteral(""), Qt::EditRole);
+                clearCells();
                 event->accept();
                 return;
             }
@@ -369,11 +523,14 @@ void GridControl::contextMenuEvent(QContextMenuEvent *event)
     }
     deleteRecordAction_->setEnabled(currentIndex().isValid());
     copyAction_->setEnabled(currentIndex().isValid());
+    cutAction_->setEnabled(currentIndex().isValid());
     pasteAction_->setEnabled(!QApplication::clipboard()->text().isEmpty());
     QMenu menu(this);
+    menu.addActions({undoAction_, redoAction_});
+    menu.addSeparator();
     menu.addActions({insertRecordAction_, deleteRecordAction_});
     menu.addSeparator();
-    menu.addActions({copyAction_, pasteAction_});
+    menu.addActions({cutAction_, copyAction_, pasteAction_});
     menu.addSeparator();
     menu.addActions({importAction_, exportAction_});
     menu.exec(where);
@@ -420,7 +577,7 @@ void GridControl::dropLeftInsertedRecord()
         return;
     const int row = insertedRecord_.row();
     insertedRecord_ = QPersistentModelIndex();
-    model()->removeRows(row, 1);
+    recorded(QString(), [&] { model()->removeRows(row, 1); }, RecordsChange::DropInserted);
 }
 
 void GridControl::changeEvent(QEvent *event)

@@ -4,12 +4,16 @@
 //
 // Keys: typing, F2, Enter or a double click start an edit; Enter or Tab
 // keep it, Esc drops it; Tab and the arrow keys move between cells; Delete
-// empties the focused cell; Insert adds an empty record above the focused
-// one; Ctrl+Delete deletes the focused record after asking. Tab on the last
+// empties every editable cell of the selection; Insert adds an empty record
+// above the focused one; Ctrl+Delete deletes the focused record after
+// asking. Ctrl+Z undoes and Ctrl+Y (or Ctrl+Shift+Z) redoes each change the
+// user made: an edit, a paste, a cut, a clear, an insert, a delete, an
+// import; changes the program makes (values, a restored session) are none. Tab on the last
 // cell, and Shift+Tab on the first, pass the focus on to the next control.
 // A mouse drag or Shift with the arrows selects a block of cells; Ctrl+C
-// copies it and Ctrl+V pastes a block at its top left cell (or the focused
-// one) as spreadsheets do; Ctrl+O imports the records from a CSV file and
+// copies it, Ctrl+X cuts it, and Ctrl+V pastes a block at its top left cell
+// (or the focused one) as spreadsheets do, or fills the whole selection
+// with one copied value; Ctrl+O imports the records from a CSV file and
 // Ctrl+S exports them to one (platform/GridTransfer.h has the rules); after
 // an import or a paste the control says so (recordsReplaced), so that the
 // values can be computed at once. The
@@ -18,6 +22,7 @@
 // is removed again once the focus moves to another record; records the
 // program creates are never removed that way.
 
+#include <QMessageBox>
 #include <QPersistentModelIndex>
 #include <QRect>
 #include <QTableView>
@@ -26,6 +31,7 @@
 #include "GridTableView.h"
 
 class QAction;
+class QUndoStack;
 
 class GridControl : public QTableView {
     Q_OBJECT
@@ -41,18 +47,37 @@ public:
     QAction *insertRecordAction() const { return insertRecordAction_; }
     QAction *deleteRecordAction() const { return deleteRecordAction_; }
     QAction *copyAction() const { return copyAction_; }
+    QAction *cutAction() const { return cutAction_; }
+    QAction *undoAction() const { return undoAction_; }
+    QAction *redoAction() const { return redoAction_; }
+    // The user's changes to the records; cleared when the program replaces
+    // them all (a reset).
+    QUndoStack *undoStack() const { return undoStack_; }
     QAction *pasteAction() const { return pasteAction_; }
     QAction *importAction() const { return importAction_; }
     QAction *exportAction() const { return exportAction_; }
 
+    // Stores what is typed into an open cell editor and closes it.
+    void commitEdit();
+
     void insertRecord();
     void deleteRecord();
     void copyCells();
+    void cutCells();
+    void clearCells();
     void pasteCells();
     // Ask for a file, then import or export it.
     void importFromChosenFile();
     void exportToChosenFile();
-    // The same without asking; a failure is shown in a box. True when done.
+    // The folder the file dialogs open in: the one a file was last chosen in
+    // while it exists, else Documents, else home; never a folder that is
+    // not there (a dialog would take its name for a file name).
+    QString dialogFolder() const;
+    QString lastFolder() const { return lastFolder_; }
+    void setLastFolder(const QString &folder) { lastFolder_ = folder; }
+
+    // The same for a path; a failure is shown in a box. An import over a
+    // circle that holds records asks first. True when done.
     bool importFile(const QString &path);
     bool exportFile(const QString &path);
 
@@ -84,7 +109,14 @@ protected:
 
 private:
     bool confirmDelete();
-    void commitEdit();
+    bool confirmReplace();
+    bool ask(const QString &title, const QString &question, QMessageBox::StandardButton preset);
+    // Runs a change of the records and makes it one step to undo.
+    template <class Change>
+    void recorded(const QString &text, Change &&change, int kind = 0);
+    void clearBlock(const QString &text);
+    void showRecords(const QList<QStringList> &records, const QList<QStringList> &from);
+    void commitData(QWidget *editor) override;
     // Columns across, records down; empty when nothing is selected or focused.
     QRect selectedBlock() const;
     void showRefusal(const QString &title, const QString &text);
@@ -96,11 +128,16 @@ private:
     QAction *insertRecordAction_;
     QAction *deleteRecordAction_;
     QAction *copyAction_;
+    QAction *cutAction_;
     QAction *pasteAction_;
     QAction *importAction_;
     QAction *exportAction_;
+    QUndoStack *undoStack_;
+    QAction *undoAction_;
+    QAction *redoAction_;
     // The record the user inserted last, while nothing has been entered in it.
     QPersistentModelIndex insertedRecord_;
+    QString lastFolder_;
     QPersistentModelIndex marked_;
     QString markTip_;
     // Header and scroll bar geometry owed since the control was last hidden.

@@ -23,6 +23,19 @@ int GridDataController::RecordCount() const
     return static_cast<int>(records_.size());
 }
 
+void GridDataController::SetRecords(const QList<QStringList> &records)
+{
+    if (records.size() == records_.size()) {
+        records_ = records;
+        if (!records_.isEmpty())
+            emit dataChanged(index(0, 0), index(RecordCount() - 1, columnCount() - 1));
+        return;
+    }
+    beginResetModel();
+    records_ = records;
+    endResetModel();
+}
+
 void GridDataController::SetRecordCount(int count)
 {
     if (count < 0)

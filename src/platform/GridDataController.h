@@ -46,6 +46,11 @@ public:
     void InsertRecord(int before);
     void DeleteRecord(int recordIndex);
 
+    // Every record's cells, for going back to them later (undo).
+    const QList<QStringList> &Records() const { return records_; }
+    // Replaces every record; each must have one cell per column.
+    void SetRecords(const QList<QStringList> &records);
+
     // The columns, in item-index order. They belong to the table view; the
     // store only reads them.
     const QList<GridColumn *> &columns() const { return columns_; }

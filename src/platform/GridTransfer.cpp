@@ -58,30 +58,42 @@ QByteArray exportFile(const GridDataController &store)
     return csvtext::writeFile(rows);
 }
 
-QString importFile(GridDataController &store, QByteArrayView bytes)
+Imported readFile(QByteArrayView bytes)
 {
     QString undecodable;
     const QString text = csvtext::decodeFile(bytes, &undecodable);
     if (!undecodable.isEmpty())
-        return undecodable + u"。"_s + kNothingImported;
+        return {{}, undecodable + u"。"_s + kNothingImported};
     const circlecsv::CircleFile file = circlecsv::ReadCircleFile(text.toStdString());
     if (file.refusal)
-        return QString::fromStdString(file.refusal->Message()) + kNothingImported;
+        return {{}, QString::fromStdString(file.refusal->Message()) + kNothingImported};
+    Imported imported;
+    for (const circlecsv::CircleRecord &read : file.records)
+        imported.records.append({QString::fromStdString(read.name), QString::fromStdString(read.power),
+                                 QString::fromStdString(read.level)});
+    return imported;
+}
 
+void importRecords(GridDataController &store, const QList<QStringList> &records)
+{
     // The value column is the calculation's: a file's values are never taken.
-    const int count = int(file.records.size());
+    const int count = int(records.size());
     store.SetRecordCount(std::max(store.RecordCount(), count));
     for (int record = 0; record < store.RecordCount(); ++record) {
-        QStringList cells;
-        if (record < count) {
-            const circlecsv::CircleRecord &read = file.records[std::size_t(record)];
-            cells = {QString::fromStdString(read.name), QString::fromStdString(read.power),
-                     QString::fromStdString(read.level)};
-        }
+        const QStringList none;
+        const QStringList &cells = record < count ? records[record] : none;
         for (int item = 0; item < store.columnCount(); ++item)
             store.SetValue(record, item, item < cells.size() ? cells[item] : store.column(item)->defaultText());
     }
-    return {};
+}
+
+bool holdsRecords(const GridDataController &store)
+{
+    for (int record = 0; record < store.RecordCount(); ++record)
+        for (int item = 0; item < store.columnCount(); ++item)
+            if (store.column(item)->editor() != GridColumn::Label && !store.GetValue(record, item).isEmpty())
+                return true;
+    return false;
 }
 
 QString copyBlock(const GridDataController &store, int top, int left, int bottom, int right)
@@ -94,6 +106,15 @@ QString copyBlock(const GridDataController &store, int top, int left, int bottom
         rows << cells;
     }
     return csvtext::writeText(rows, '\t', u"\n");
+}
+
+QString filledBlock(const QString &text, int rows, int columns)
+{
+    const csvtext::Table table = csvtext::readText(text, '\t');
+    if (!table.error.isEmpty() || table.records.size() != 1 || table.records[0].fields.size() != 1)
+        return text;
+    const QList<QStringList> block(rows, QStringList(columns, table.records[0].fields[0]));
+    return csvtext::writeText(block, '\t', u"\n");
 }
 
 Pasted pasteBlock(GridDataController &store, int row, int column, const QString &text)

@@ -30,7 +30,9 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class GridDataController;
 
@@ -38,11 +40,26 @@ namespace gridtransfer {
 
 QByteArray exportFile(const GridDataController &store);
 
-// Empty when the records were replaced; otherwise why the file was refused.
-QString importFile(GridDataController &store, QByteArrayView bytes);
+// A file's records, each name, power and level, as the store takes them;
+// `error` says why the file was refused (and then nothing was read).
+struct Imported {
+    QList<QStringList> records;
+    QString error;
+};
+Imported readFile(QByteArrayView bytes);
+// Replaces the store's records from the first on by the file's.
+void importRecords(GridDataController &store, const QList<QStringList> &records);
+
+// Whether any record holds a text in a column the user fills (a value
+// alone, which the calculation writes, does not count).
+bool holdsRecords(const GridDataController &store);
 
 // The cells of records top..bottom, items left..right.
 QString copyBlock(const GridDataController &store, int top, int left, int bottom, int right);
+
+// `text` as a block of rows x columns when it holds one value (a spreadsheet
+// fills a selection with it), otherwise as it is.
+QString filledBlock(const QString &text, int rows, int columns);
 
 struct Pasted {
     QString error;  // empty when the block was written

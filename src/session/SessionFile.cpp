@@ -89,21 +89,44 @@ QString SessionFile::SetAside(Unusable reason, const QDateTime &when) const
     return QString();
 }
 
+namespace {
+
+// What went wrong, for the player: Qt's own text is the system's English.
+QString Reason(const QFileDevice &file)
+{
+    switch (file.error()) {
+    case QFileDevice::ResourceError:
+        return QStringLiteral("磁盘已满或系统资源不足");
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("没有写入权限");
+    case QFileDevice::OpenError:
+        return QStringLiteral("无法创建文件（文件夹可能是只读的）");
+    case QFileDevice::WriteError:
+        return QStringLiteral("写入失败（磁盘可能已满）");
+    case QFileDevice::RenameError:
+        return QStringLiteral("无法用新文件替换原来的文件");
+    default:
+        return QStringLiteral("文件系统报告了错误");
+    }
+}
+
+}  // namespace
+
 bool SessionFile::Save(const SavedSession &session, QString *error) const
 {
     const QByteArray json = ToJson(session);
     // The reader would refuse it: better to keep the last file it can read.
     if (json.size() > kMaxSessionBytes) {
-        *error = QStringLiteral("the data is larger than %1 MB").arg(kMaxSessionBytes / (1024 * 1024));
+        *error = QStringLiteral("数据超过 %1 MB").arg(kMaxSessionBytes / (1024 * 1024));
         return false;
     }
     // QStandardPaths finds no folder without a home: never the current one.
     if (folder_.isEmpty()) {
-        *error = QStringLiteral("there is no per-user data folder");
+        *error = QStringLiteral("找不到用户数据文件夹");
         return false;
     }
     if (!QDir().mkpath(folder_)) {
-        *error = QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(folder_));
+        *error = QStringLiteral("无法创建文件夹 %1").arg(QDir::toNativeSeparators(folder_));
         return false;
     }
     QSaveFile file(path_);
@@ -111,18 +134,18 @@ bool SessionFile::Save(const SavedSession &session, QString *error) const
     // here: commit() flushes a buffer while closing without checking it, and
     // would put the cut file in place.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *error = file.errorString();
+        *error = Reason(file);
         return false;
     }
     const qint64 written = file.write(json);
     if (written != json.size()) {
-        *error = written < 0 ? file.errorString()
-                             : QStringLiteral("only %1 of %2 bytes could be written").arg(written).arg(json.size());
+        *error = written < 0 ? Reason(file)
+                             : QStringLiteral("只写入了 %2 字节中的 %1 字节（磁盘可能已满）").arg(written).arg(json.size());
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
-        *error = file.errorString();
+        *error = Reason(file);
         return false;
     }
     return true;

@@ -47,7 +47,7 @@ public:
     QString SetAside(Unusable reason, const QDateTime &when = QDateTime::currentDateTimeUtc()) const;
 
     // Creates the folder when needed and replaces the file atomically. On
-    // failure the old file is untouched and `error` says why.
+    // failure the old file is untouched and `error` says why, in Chinese.
     bool Save(const SavedSession &session, QString *error) const;
 
 private:

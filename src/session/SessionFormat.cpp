@@ -23,22 +23,44 @@ bool ReadRecord(const QJsonValue &value, QStringList &record)
     return true;
 }
 
+QJsonObject ToObject(const QMap<QString, QString> &texts)
+{
+    QJsonObject object;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        object.insert(it.key(), it.value());
+    return object;
+}
+
+bool ReadTexts(const QJsonValue &value, QMap<QString, QString> &texts)
+{
+    if (!value.isObject())
+        return false;
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (!it.value().isString())
+            return false;
+        texts.insert(it.key(), it.value().toString());
+    }
+    return true;
+}
+
 }  // namespace
 
 QByteArray ToJson(const SavedSession &session)
 {
-    QJsonObject inputs;
-    for (auto it = session.inputs.cbegin(); it != session.inputs.cend(); ++it)
-        inputs.insert(it.key(), it.value());
     QJsonArray circle;
     for (const QStringList &record : session.circle)
         circle.append(QJsonArray::fromStringList(record));
-    const QJsonObject root{
+    QJsonObject root{
         {QStringLiteral("format"), kFormatName},
         {QStringLiteral("version"), kFormatVersion},
-        {QStringLiteral("inputs"), inputs},
+        {QStringLiteral("inputs"), ToObject(session.inputs)},
         {QStringLiteral("circle"), circle},
     };
+    if (!session.results.isEmpty())
+        root.insert(QStringLiteral("results"), ToObject(session.results));
+    if (!session.folder.isEmpty())
+        root.insert(QStringLiteral("folder"), session.folder);
     QByteArray json = QJsonDocument(root).toJson(QJsonDocument::Indented);
     // Qt's reader drops a U+FEFF that opens a string, taking it for a byte
     // order mark; as an escape it survives. In the writer's UTF-8 these bytes
@@ -67,16 +89,16 @@ ReadResult FromJson(const QByteArray &json)
         return result;
     }
 
-    const QJsonValue inputs = root.value(QStringLiteral("inputs"));
     const QJsonValue circle = root.value(QStringLiteral("circle"));
-    if (!inputs.isObject() || !circle.isArray())
+    if (!ReadTexts(root.value(QStringLiteral("inputs")), result.session.inputs) || !circle.isArray())
         return result;
-    const QJsonObject inputObject = inputs.toObject();
-    for (auto it = inputObject.begin(); it != inputObject.end(); ++it) {
-        if (!it.value().isString())
-            return result;
-        result.session.inputs.insert(it.key(), it.value().toString());
-    }
+    const QJsonValue results = root.value(QStringLiteral("results"));
+    if (!results.isUndefined() && !ReadTexts(results, result.session.results))
+        return result;
+    const QJsonValue folder = root.value(QStringLiteral("folder"));
+    if (!folder.isUndefined() && !folder.isString())
+        return result;
+    result.session.folder = folder.toString();
     for (const QJsonValue &value : circle.toArray()) {
         QStringList record;
         if (!ReadRecord(value, record))

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QUndoStack>
 
 using session::SavedSession;
 using session::Unusable;
@@ -101,6 +102,10 @@ SavedSession SessionKeeper::Capture() const
             cells << store->GetValue(record, item);
         saved.circle << cells;
     }
+    for (QLineEdit *box : outputs_)
+        saved.results.insert(box->objectName(), box->text());
+    saved.results.insert(form_->Label43->objectName(), form_->Label43->text());
+    saved.folder = form_->cxGrid1->lastFolder();
     return saved;
 }
 
@@ -128,6 +133,16 @@ bool SessionKeeper::Apply(const SavedSession &saved)
     for (int record = 0; record < saved.circle.size(); ++record)
         for (int item = 0; item < kCells; ++item)
             store->SetValue(record, item, saved.circle[record][item]);
+    // Undoing past a whole new circle would mix two of them.
+    form_->cxGrid1->undoStack()->clear();
+    // The results as they were shown; a file without them keeps the
+    // initial texts, which a calculation fills.
+    for (QLineEdit *box : std::as_const(outputs_))
+        if (const auto text = saved.results.constFind(box->objectName()); text != saved.results.cend())
+            SetOutputText(box, *text);
+    if (const auto total = saved.results.constFind(form_->Label43->objectName()); total != saved.results.cend())
+        SetCaption(form_->Label43, *total);
+    form_->cxGrid1->setLastFolder(saved.folder);
     return true;
 }
 
@@ -179,6 +194,7 @@ void SessionKeeper::Reset()
         SetOutputText(outputs_[i], designed_.outputs[i]);
     SetCaption(form_->Label43, designed_.total);
     form_->FormShow();
+    form_->cxGrid1->undoStack()->clear();
     Save();
 }
 

@@ -322,6 +322,36 @@ private slots:
         QCOMPARE(Form1->Label43->text(), QStringLiteral("168.7"));
     }
 
+    // F9 and Ctrl+Enter run the shown page's calculation from a box or a
+    // cell being typed into; Enter alone does not.
+    void calculationKeys_data()
+    {
+        QTest::addColumn<QKeyCombination>("keys");
+        QTest::newRow("F9") << QKeyCombination(Qt::Key_F9);
+        QTest::newRow("Ctrl+Return") << QKeyCombination(Qt::ControlModifier, Qt::Key_Return);
+        QTest::newRow("Ctrl+Enter on the keypad") << QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter);
+    }
+    void calculationKeys()
+    {
+        QFETCH(QKeyCombination, keys);
+        typeInto(Form1->Edit4, QStringLiteral("98"));
+        QTest::keyClick(Form1->Edit4, keys.key(), keys.keyboardModifiers());
+        QCOMPARE(Form1->Label43->text(), QStringLiteral("168.7"));
+
+        Form1->PageControl1->setCurrentIndex(1);
+        enterBond(0, QStringLiteral("刘备"), QStringLiteral("1"), QStringLiteral("亲密"));
+        GridControl *grid = Form1->cxGrid1;
+        grid->setCurrentIndex(grid->model()->index(0, 1));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QLineEdit *>(editor));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        typeText(editor, QStringLiteral("10000"));
+        QTest::keyClick(editor, keys.key(), keys.keyboardModifiers());
+        settle();
+        QCOMPARE(valueCell(0), QStringLiteral("40"));
+    }
+
     void buttonsTakeEnterButAreNotDefault()
     {
         typeInto(Form1->Edit4, QStringLiteral("98"));

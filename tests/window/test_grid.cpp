@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QUndoStack>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,6 +28,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 const QStringList kLevels = {u"仇敌"_s, u"认识"_s, u"信赖"_s, u"亲密"_s, u"结拜"_s, u"夫妻"_s};
 
 // The window's four columns, in its order.
@@ -40,6 +48,7 @@ void addFriendColumns(GridTableView *view)
 const QStringList kFresh = {u""_s, u""_s, u""_s, u"0"_s};
 
 const QString kLevelList = u"仇敌、认识、信赖、亲密、结拜、夫妻"_s;
+const QString kReplaceQuestion = u"导入的记录将替换朋友圈里现有的记录（可以用 Ctrl+Z 撤销）。继续导入吗？"_s;
 
 struct SeenBox {
     bool shown = false;
@@ -88,6 +97,12 @@ private slots:
     void importFile();
     void exportThenImportGivesTheSameCircle();
     void unreadableAndUnwritableFiles();
+    void importOverRecordsAsksFirst();
+
+    void spreadsheetKeys_data();
+    void spreadsheetKeys();
+    void undoAndRedoReturnEveryStep();
+    void untouchedInsertIsNoStep();
 
 private:
     GridDataController *store() const { return grid_->View()->DataController(); }
@@ -231,8 +246,14 @@ void TestGrid::answerNextBox(const QString &answer)
             QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
         else if (answer == u"Ok"_s)
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        else
-            QTest::keyClick(QApplication::focusWidget(), QKeySequence::fromString(answer)[0].key());
+        else {
+            // The box takes the focus a moment after it shows; a key sent to
+            // where the focus was would miss it.
+            QWidget *target = QApplication::focusWidget();
+            if (!target || target->window() != box)
+                target = box;
+            QTest::keyClick(target, QKeySequence::fromString(answer)[0].key());
+        }
     });
     poll->start(5);
 }
@@ -631,8 +652,8 @@ void TestGrid::insertAndDelete()
         QTest::mouseClick(grid_->viewport(), Qt::RightButton, {}, pos);
         QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, pos, grid_->viewport()->mapToGlobal(pos));
         QApplication::sendEvent(grid_->viewport(), &menuEvent);
-        QCOMPARE(seenMenu_, (QStringList{u"插入记录"_s, u"删除记录"_s, u""_s, u"复制"_s, u"粘贴"_s, u""_s,
-                                         u"从 CSV 文件导入…"_s, u"导出到 CSV 文件…"_s}));
+        QCOMPARE(seenMenu_, (QStringList{u"撤销"_s, u"重做"_s, u""_s, u"插入记录"_s, u"删除记录"_s, u""_s, u"剪切"_s,
+                                         u"复制"_s, u"粘贴"_s, u""_s, u"从 CSV 文件导入…"_s, u"导出到 CSV 文件…"_s}));
     }
 
     QCOMPARE(this->names(), names);
@@ -848,17 +869,16 @@ void TestGrid::importFile()
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
     file.close();
 
+    // A file refused is said so; one taken over the grid's records asks first.
     const QList<QStringList> before = records();
-    if (!message.isEmpty())
-        answerNextBox(u"Ok"_s);
+    answerNextBox(message.isEmpty() ? u"Yes"_s : u"Ok"_s);
     QCOMPARE(grid_->importFile(path), message.isEmpty());
     QCoreApplication::processEvents();
     QCOMPARE(records(), message.isEmpty() ? circle : before);
-    QCOMPARE(seenBox_.shown, !message.isEmpty());
-    if (seenBox_.shown) {
-        QCOMPARE(seenBox_.title, u"导入"_s);
-        QCOMPARE(seenBox_.text, u"文件“%1”\n"_s.arg(QDir::toNativeSeparators(path)) + message);
-    }
+    QVERIFY(seenBox_.shown);
+    QCOMPARE(seenBox_.title, u"导入"_s);
+    QCOMPARE(seenBox_.text, message.isEmpty() ? kReplaceQuestion
+                                              : u"文件“%1”\n"_s.arg(QDir::toNativeSeparators(path)) + message);
 }
 
 // Every cell but the values, which are the calculation's and start at "0".
@@ -885,6 +905,7 @@ void TestGrid::exportThenImportGivesTheSameCircle()
     store()->SetRecordCount(2);
     for (int item = 0; item < 3; ++item)
         store()->SetValue(0, item, u"changed"_s);
+    answerNextBox(u"Yes"_s);
     QVERIFY(grid_->importFile(path));
     QCOMPARE(records(), circle);
 }
@@ -909,6 +930,162 @@ void TestGrid::unreadableAndUnwritableFiles()
              qPrintable(seenBox_.text));
     QCOMPARE(records(), before);
     QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+// Declined, the grid stays as it was; an empty circle (values alone) is not
+// asked about.
+void TestGrid::importOverRecordsAsksFirst()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"circle.csv"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("a,1,亲密\n") > 0);
+    file.close();
+
+    const QList<QStringList> before = records();
+    answerNextBox(u"No"_s);
+    QVERIFY(!grid_->importFile(path));
+    QCOMPARE(seenBox_.text, kReplaceQuestion);
+    QCOMPARE(seenBox_.defaultButton, QMessageBox::Yes);
+    QCOMPARE(records(), before);
+
+    for (int row = 0; row < 5; ++row)
+        store()->SetValue(row, 0, u""_s);
+    seenBox_ = {};
+    QVERIFY(grid_->importFile(path));
+    QVERIFY(!seenBox_.shown);
+    QCOMPARE(record(0), (QStringList{u"a"_s, u"1"_s, u"亲密"_s, u"0"_s}));
+}
+
+void TestGrid::spreadsheetKeys_data()
+{
+    QTest::addColumn<QString>("clipboard");  // before the keys
+    QTest::addColumn<QString>("script");     // from cell 1,0 (row 1, first column)
+    QTest::addColumn<QList<QStringList>>("circle");
+    QTest::addColumn<QString>("clipboardAfter");
+
+    const QStringList levels = {u"r0"_s, u"7"_s, u"亲密"_s, u"0"_s};
+    QTest::newRow("Delete clears every editable cell of the block")
+        << QString() << u"Shift+Right Shift+Right Shift+Right Shift+Down Del"_s
+        << QList<QStringList>{{u"r0"_s, u"7"_s, u"亲密"_s, u"0"_s}, kFresh, kFresh, {u"r3"_s, u""_s, u""_s, u"0"_s},
+                              {u"r4"_s, u""_s, u""_s, u"0"_s}}
+        << QString();
+    QTest::newRow("Ctrl+X cuts the block")
+        << QString() << u"Up Shift+Right Ctrl+X"_s
+        << QList<QStringList>{{u""_s, u""_s, u"亲密"_s, u"0"_s}, {u"r1"_s, u""_s, u""_s, u"0"_s},
+                              {u"r2"_s, u""_s, u""_s, u"0"_s}, {u"r3"_s, u""_s, u""_s, u"0"_s},
+                              {u"r4"_s, u""_s, u""_s, u"0"_s}}
+        << u"r0\t7\n"_s;
+    QTest::newRow("one value fills the selection, the value column passed over")
+        << u"结拜"_s << u"Right Right Shift+Right Shift+Down Shift+Down Ctrl+V"_s
+        << QList<QStringList>{{u"r0"_s, u"7"_s, u"亲密"_s, u"0"_s}, {u"r1"_s, u""_s, u"结拜"_s, u"0"_s},
+                              {u"r2"_s, u""_s, u"结拜"_s, u"0"_s}, {u"r3"_s, u""_s, u"结拜"_s, u"0"_s},
+                              {u"r4"_s, u""_s, u""_s, u"0"_s}}
+        << u"结拜"_s;
+}
+
+void TestGrid::spreadsheetKeys()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, script);
+    QFETCH(QList<QStringList>, circle);
+    QFETCH(QString, clipboardAfter);
+    store()->SetValue(0, 1, u"7"_s);
+    store()->SetValue(0, 2, u"亲密"_s);
+    QApplication::clipboard()->setText(clipboard);
+    focusCell(1, 0);
+    run(script);
+    QCOMPARE(records(), circle);
+    QCOMPARE(QApplication::clipboard()->text(), clipboardAfter);
+    // Each is one step to undo.
+    run(u"Ctrl+Z"_s);
+    QCOMPARE(record(1), (QStringList{u"r1"_s, u""_s, u""_s, u"0"_s}));
+    QCOMPARE(record(0), (QStringList{u"r0"_s, u"7"_s, u"亲密"_s, u"0"_s}));
+}
+
+// A random run of the user's changes, then all undone and all redone: every
+// step comes back cell for cell. The seed is printed for a failing run.
+void TestGrid::undoAndRedoReturnEveryStep()
+{
+    const quint32 seed = QRandomGenerator::global()->generate();
+    qInfo("seed %u", seed);
+    QRandomGenerator dice(seed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"circle.csv"_s);
+    const QStringList words = {u"张三"_s, u"12"_s, u""_s, u"-5"_s, u"\"a\nb\""_s};
+
+    // The records after each action, by the undo stack's place then (an
+    // insert kept by typing is two steps, one action).
+    QList<std::pair<int, QList<QStringList>>> seen = {{0, records()}};
+    for (int n = 0; n < 60; ++n) {
+        const int rows = store()->RecordCount();
+        const int row = rows > 0 ? int(dice.bounded(rows)) : 0;
+        focusCell(row, int(dice.bounded(3)));
+        switch (rows > 0 ? dice.bounded(7) : 6) {
+        case 0:  // an edit by the cell's editor
+            if (grid_->currentIndex().column() == 2)
+                run(u"F2 Down Return"_s);
+            else
+                run(u"F2 Ctrl+A '%1' Return"_s.arg(int(dice.bounded(1000))));
+            break;
+        case 1:  // names and powers only: a level that is none would be refused
+            focusCell(row, 0);
+            QApplication::clipboard()->setText(words[dice.bounded(words.size())] + u"\t"_s
+                                               + words[dice.bounded(words.size())] + u"\n"_s
+                                               + words[dice.bounded(words.size())]);
+            run(u"Ctrl+V"_s);
+            break;
+        case 2:
+            run(u"Shift+Down Shift+Right Ctrl+X"_s);
+            break;
+        case 3:
+            run(u"Shift+Down Del"_s);
+            break;
+        case 4:  // an insert kept by typing into the new record
+            focusCell(row, 1);
+            run(u"Ins '9' Return"_s);
+            break;
+        case 5:
+            answerNextBox(u"Yes"_s);
+            run(u"Ctrl+Del"_s);
+            break;
+        case 6: {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(u"x%1,%1,仇敌\ny\n"_s.arg(n).toUtf8());
+            file.close();
+            answerNextBox(u"Yes"_s);
+            grid_->importFile(path);
+            break;
+        }
+        }
+        settle();
+        if (grid_->undoStack()->index() != seen.last().first)
+            seen.append({grid_->undoStack()->index(), records()});
+        else
+            QCOMPARE(records(), seen.last().second);
+    }
+    QVERIFY(seen.size() > 30);
+    for (qsizetype n = seen.size() - 2; n >= 0; --n) {
+        while (grid_->undoStack()->index() > seen[n].first)
+            grid_->undoAction()->trigger();
+        QCOMPARE(records(), seen[n].second);
+    }
+    for (qsizetype n = 1; n < seen.size(); ++n) {
+        while (grid_->undoStack()->index() < seen[n].first)
+            run(u"Ctrl+Y"_s);
+        QCOMPARE(records(), seen[n].second);
+    }
+}
+
+// A record inserted and left at once was never a change.
+void TestGrid::untouchedInsertIsNoStep()
+{
+    focusCell(2, 0);
+    run(u"Ins Down Down"_s);
+    settle();
+    QCOMPARE(store()->RecordCount(), 5);
+    QCOMPARE(grid_->undoStack()->count(), 0);
 }
 
 QTEST_MAIN(TestGrid)

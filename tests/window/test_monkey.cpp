@@ -28,6 +28,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QUndoStack>
 
 #include <sys/stat.h>
 
@@ -271,6 +272,7 @@ private:
     void copyPasteCells();
     void finishEdit();
     void importOrExport();
+    void undoOrRedo();
     void calculateFriends();
     void switchPage();
     void clickSomewhere();
@@ -310,6 +312,7 @@ private:
     int resetsRefused_ = 0;
     int resetAnswer_ = 0;  // 1 yes, 2 no, for the reset under way
     int refusals_ = 0;
+    bool importDeclined_ = false;
     QStringList failures_;
 };
 
@@ -376,6 +379,7 @@ void TestMonkey::randomUse()
         {"copy and paste cells", &TestMonkey::copyPasteCells, 1, 4},
         {"import or export", &TestMonkey::importOrExport, 1, 2},
         {"calculate friends", &TestMonkey::calculateFriends, 1, 6},
+        {"undo or redo", &TestMonkey::undoOrRedo, 1, 4},
         {"switch page", &TestMonkey::switchPage, -1, 6},
         {"click somewhere", &TestMonkey::clickSomewhere, -1, 4},
         {"resize", &TestMonkey::resizeWindow, -1, 2},
@@ -517,6 +521,10 @@ void TestMonkey::answerBox(QMessageBox *box)
             QTest::keyClick(box, dice_.chance(0.5) ? Qt::Key_Escape : Qt::Key_Return);  // 取消 is the default
         else
             QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("ResetNo")), Qt::LeftButton);
+    } else if (box->icon() == QMessageBox::Question && box->windowTitle() == QStringLiteral("导入")) {
+        // An import over the circle's records, asked first.
+        importDeclined_ = dice_.chance(0.2);
+        QTest::mouseClick(box->button(importDeclined_ ? QMessageBox::No : QMessageBox::Yes), Qt::LeftButton);
     } else if (box->icon() == QMessageBox::Question && box->button(QMessageBox::Yes) && box->button(QMessageBox::No)) {
         const bool yes = dice_.chance(0.5);
         (yes ? deletesConfirmed_ : deletesRefused_)++;
@@ -979,6 +987,7 @@ void TestMonkey::importOrExport()
     const QString path = csvFolder + QStringLiteral("/circle.csv");
     finishEdit();
     const QList<QStringList> before = circle();
+    importDeclined_ = false;
     if (dice_.chance(0.5)) {
         if (!grid->exportFile(path)) {
             fail(QStringLiteral("export failed"));
@@ -988,7 +997,7 @@ void TestMonkey::importOrExport()
             else if (wellFormed(before) && withoutValues(circle()) != withoutValues(before))
                 fail(QStringLiteral("export then import changed the circle: ")
                      + firstDifference(withoutValues(before), withoutValues(circle())));
-        } else if (powersImport(before) && wellFormed(before)) {
+        } else if (powersImport(before) && wellFormed(before) && !importDeclined_) {
             fail(QStringLiteral("a file just exported was refused"));
         } else if (circle() != before) {
             fail(QStringLiteral("a refused import changed the grid"));
@@ -1009,6 +1018,30 @@ void TestMonkey::importOrExport()
     } else if (circle() != before) {
         fail(QStringLiteral("a refused import changed the grid"));
     }
+}
+
+// Undo, by key or menu, and redo gives back the circle as it was, cell for
+// cell; values included, as the calculation had left them.
+void TestMonkey::undoOrRedo()
+{
+    GridControl *grid = Form1->cxGrid1;
+    finishEdit();
+    grid->setFocus();
+    const QList<QStringList> before = circle();
+    const int index = grid->undoStack()->index();
+    if (dice_.chance(0.3)) {
+        QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+        return;
+    }
+    if (dice_.chance(0.5))
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    else
+        grid->undoAction()->trigger();
+    if (grid->undoStack()->index() == index)
+        return;
+    QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+    if (circle() != before)
+        fail(QStringLiteral("undo then redo changed the circle: ") + firstDifference(before, circle()));
 }
 
 void TestMonkey::calculateFriends()

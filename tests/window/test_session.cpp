@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -74,15 +75,15 @@ QStringList shown(const TForm1 *form, Outputs outputs = WithOutputs)
     return out;
 }
 
-QStringList designedState()
+QStringList designedState(Outputs outputs = WithOutputs)
 {
-    static const QStringList designed = [] {
-        const QStringList state = shown(showFreshForm());
+    static const QList<QStringList> designed = [] {
+        const QList<QStringList> state = {shown(showFreshForm()), shown(Form1, WithoutOutputs)};
         delete Form1;
         Form1 = nullptr;
         return state;
     }();
-    return designed;
+    return designed[outputs == WithOutputs ? 0 : 1];
 }
 
 QStringList outputs(const TForm1 *form)
@@ -175,6 +176,7 @@ private slots:
     void failedSave();
     void reset();
     void fresh();
+    void fileDialogFolder();
     void cleanup();
 };
 
@@ -231,7 +233,9 @@ void TestSession::startedTwice()
     typeInto(run.form->Edit4, QStringLiteral("1"));
 
     run = start(folder.path());
-    QCOMPARE(outputs(run.form), (QStringList{"", "", "", "", "", "", "", "", "nil"}));
+    // The results come back as shown when saved, and as the next
+    // calculation gives them again.
+    QCOMPARE(outputs(run.form), results);
     QCOMPARE(shown(run.form, WithoutOutputs), calculated);
     clickButton(run.form->Button2);
     QCOMPARE(outputs(run.form), results);
@@ -346,7 +350,8 @@ void TestSession::unusableFile()
     run = start(folder.path());
     QTest::qWait(20);
     QCOMPARE(watcher.boxes.size(), 1);
-    QCOMPARE(shown(run.form), designedState());
+    QCOMPARE(shown(run.form, WithoutOutputs), designedState(WithoutOutputs));
+    QCOMPARE(outputs(run.form).last(), QStringLiteral("168.7"));
 }
 
 void TestSession::failedSave_data()
@@ -391,6 +396,11 @@ void TestSession::failedSave()
     QTRY_COMPARE(watcher.boxes.size(), 1);
     QCOMPARE(watcher.boxes[0].title, Application->Title());
     QVERIFY2(watcher.boxes[0].text.startsWith(QStringLiteral("无法保存数据")), qPrintable(watcher.boxes[0].text));
+    // All of it in Chinese but the folder's own name.
+    QString words = watcher.boxes[0].text;
+    words.remove(QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("session.json"))));
+    words.remove(QDir::toNativeSeparators(folder));
+    QVERIFY2(!words.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}"))), qPrintable(words));
     // Once a run: the calculations go on without another box.
     run.form->PageControl1->setCurrentIndex(1);
     clickButton(run.form->Button1);
@@ -472,6 +482,27 @@ void TestSession::fresh()
         QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("session.json")});
         QCOMPARE(contents(path), bytes);
     }
+}
+
+// The folder a circle file was last chosen in comes back with the session;
+// a dialog never opens in a folder that is gone.
+void TestSession::fileDialogFolder()
+{
+    QTemporaryDir folder;
+    QTemporaryDir files;
+    Run run = start(folder.path());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir(documents).removeRecursively();
+    QCOMPARE(run.form->cxGrid1->dialogFolder(), QDir::homePath());
+    QVERIFY(QDir().mkpath(documents));
+    QCOMPARE(run.form->cxGrid1->dialogFolder(), documents);
+
+    run.form->cxGrid1->setLastFolder(files.path());
+    run.keeper->Save();
+    run = start(folder.path());
+    QCOMPARE(run.form->cxGrid1->dialogFolder(), files.path());
+    QVERIFY(files.remove());
+    QCOMPARE(run.form->cxGrid1->dialogFolder(), documents);
 }
 
 int main(int argc, char **argv)

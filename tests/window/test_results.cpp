@@ -141,8 +141,10 @@ private slots:
                  u"总计\t93.1\n属性\t93.1\n功勋\t12.5\n技能\t23.1\n战技\t10\n兵种适应\t30\n合计\t168.7\n"
                  "朋友圈\t0\n总战斗力\t168.7\n"_s);
 
-        // Selected in its box and copied by keyboard.
+        // Selected in its box and copied by keyboard, once the window has its
+        // activation back from the menu (the platform returns it later).
         QApplication::clipboard()->clear();
+        activate(Form1);
         QTest::mouseClick(Form1->Edit16, Qt::LeftButton);
         QTRY_COMPARE(QApplication::focusWidget(), Form1->Edit16);
         QTest::keyClick(Form1->Edit16, Qt::Key_A, Qt::ControlModifier);

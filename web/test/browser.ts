@@ -1,11 +1,8 @@
 // Debian's Chromium, headless, driven by playwright-core (which downloads no
-// browser), with a scratch profile each, and the built page on a plain
-// static server on loopback.
-import { chromium, type Browser, type BrowserContext } from 'playwright-core';
+// browser), and the built page on a plain static server on loopback.
+import { chromium, type Browser } from 'playwright-core';
 import { spawn, type ChildProcess } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
-import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 
 export const BUILD = resolve(process.env.CPC_WEB_BUILD ?? 'build/web');
@@ -14,32 +11,19 @@ export const SINGLE_FILE = join(BUILD, 'combat-power.html');
 
 // The closed network refuses Chromium's own connections: they are switched off.
 const FLAGS = [
-  '--headless=new', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
   '--disable-dev-shm-usage',
 ];
 
-export interface Session {
-  context: BrowserContext;
-  close(): Promise<void>;
-}
-
-// A browser with a profile of its own, thrown away at close.
-export async function openBrowser(options: Parameters<Browser['newContext']>[0] = {}): Promise<Session> {
-  const profile = mkdtempSync(join(tmpdir(), 'cpc-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, {
+// One browser for a file of tests; each test takes a context of its own, with
+// storage of its own. Playwright gives the browser a fresh profile folder.
+export async function launchBrowser(): Promise<Browser> {
+  return chromium.launch({
     executablePath: process.env.CPC_CHROMIUM ?? '/usr/bin/chromium',
     args: FLAGS,
     headless: true,
-    ...options,
   });
-  return {
-    context,
-    async close() {
-      await context.close();
-      rmSync(profile, { recursive: true, force: true });
-    },
-  };
 }
 
 async function freePort(): Promise<number> {

@@ -9,7 +9,7 @@ set -u
 seconds=${1:?usage: $0 SECONDS [BUILD_DIR]}
 here=$(cd "$(dirname "$0")" && pwd)
 build=${2:-$here/../build/fuzz}
-targets=(str_to_float str_to_int float_to_str)
+targets=(str_to_float str_to_int float_to_str extended)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/cpc-fuzz.XXXXXX")
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:abort_on_error=1}

@@ -1,6 +1,7 @@
-// StrToFloat against a separately written reader of the same syntax and
-// against glibc's strtold: bit for bit where the nearest value is promised,
-// within the rounding of the accumulation elsewhere.
+// StrToFloat against a separately written reader of the same syntax and,
+// where long double is the x87's format, against glibc's strtold: bit for
+// bit where the nearest value is promised, within the rounding of the
+// accumulation elsewhere.
 // Input: the text, one byte per character; a leading 0x01 byte selects ','
 // as the decimal separator.
 
@@ -14,6 +15,10 @@
 
 #include "fuzz_check.h"
 #include "number_text/number_text.h"
+#include "test_util.h"
+
+using numtext::Extended;
+using numtext::test::hexOf;
 
 namespace {
 
@@ -100,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto reading = ascii ? read(narrow, static_cast<char>(settings.DecimalSeparator)) : std::nullopt;
     const char *shown = size < 200 ? narrow.c_str() : "(long text)";
 
-    long double got = 0;
+    Extended got;
     const bool accepted = numtext::TryStrToFloat(text, got, settings);
     if (!accepted) {
         try {
@@ -115,32 +120,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(!accepted, "'%s': accepted, the reference reader refuses it", shown);
         return 0;
     }
+#if CPC_HAVE_X87
     const long double want = std::strtold(reading->cText.c_str(), nullptr);
+    const std::string wantHex = hexOf(numtext::test::X(want));
     if (!accepted) {
         // Only a value beyond the range, or digits that pass it while they
         // accumulate, may refuse a well-formed text.
         FUZZ_CHECK(reading->significantDigits >= 4933 || std::fabs(want) >= LDBL_MAX / 2,
-                   "'%s': refused, strtold gives %La", shown, want);
+                   "'%s': refused, strtold gives %s", shown, wantHex.c_str());
         return 0;
     }
-    FUZZ_CHECK(std::isfinite(got), "'%s'", shown);
-    FUZZ_CHECK(numtext::StrToFloat(text, settings) == got, "'%s'", shown);
-    FUZZ_CHECK(std::signbit(got) == reading->negative, "'%s': %La has the wrong sign", shown, got);
-    if (reading->digits <= 19 && std::labs(reading->p) <= 27) {
-        FUZZ_CHECK(std::memcmp(&got, &want, 10) == 0, "'%s': %La, nearest is %La", shown, got, want);
-    } else if (reading->p <= -5120) {
+#else
+    if (!accepted)
+        return 0;
+#endif
+    const std::string gotHex = hexOf(got);
+    FUZZ_CHECK(got.IsFinite(), "'%s'", shown);
+    FUZZ_CHECK(numtext::StrToFloat(text, settings).SameBits(got), "'%s'", shown);
+    FUZZ_CHECK(got.SignBit() == reading->negative, "'%s': %s has the wrong sign", shown, gotHex.c_str());
+    if (reading->p <= -5120) {
         // The factor 10^(512 * (|p| div 512)) lies beyond the extended range
         // from 10^5120 on, so it is infinite and the quotient is zero,
         // however large the accumulated digits.
-        FUZZ_CHECK(got == 0, "'%s': %La, the rules give zero", shown, got);
-    } else {
+        FUZZ_CHECK(got.IsZero(), "'%s': %s, the rules give zero", shown, gotHex.c_str());
+    }
+#if CPC_HAVE_X87
+    if (reading->digits <= 19 && std::labs(reading->p) <= 27) {
+        FUZZ_CHECK(got.SameBits(numtext::test::X(want)), "'%s': %s, nearest is %s", shown, gotHex.c_str(),
+                   wantHex.c_str());
+    } else if (reading->p > -5120) {
         // Each accumulation step and each factor adds at most half an ulp.
         const long double tolerance =
             (2 * reading->significantDigits + 8) * LDBL_EPSILON * std::fabs(want) + 2 * LDBL_TRUE_MIN;
-        FUZZ_CHECK(std::fabs(got - want) <= tolerance, "'%s': %La, nearest is %La", shown, got, want);
+        FUZZ_CHECK(std::fabs(numtext::test::L(got) - want) <= tolerance, "'%s': %s, nearest is %s", shown,
+                   gotHex.c_str(), wantHex.c_str());
     }
+#endif
     // Whatever was read prints as a text that reads back.
-    long double again = 0;
+    Extended again;
     const std::u16string printed = numtext::FloatToStr(got, settings);
     FUZZ_CHECK(numtext::TryStrToFloat(printed, again, settings), "'%s': printed as '%s' which does not read back",
                shown, numtext::ToUtf8(printed).c_str());

@@ -4,8 +4,11 @@
 set -euo pipefail
 
 build_pkgs=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libcsv-dev fonts-noto-cjk)
+# The tests; the aarch64 cross compiler and qemu-user run the Qt-free ones
+# on that processor, with GoogleTest built from Debian's source.
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-           desktop-file-utils appstream dpkg-dev file strace)
+           desktop-file-utils appstream dpkg-dev file strace
+           g++-aarch64-linux-gnu qemu-user googletest)
 # The Windows build (scripts/windows.sh): the cross compiler, the tools of
 # the .ico and the installer, Wine and a virtual X server for the tests.
 windows_pkgs=(g++-mingw-w64-x86-64-posix ninja-build dpkg-dev libgtest-dev icoutils nsis zip

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with the tests, fuzzers and benchmarks, and runs every
-# test (unit, window, packaging, a bounded fuzzing pass) through ctest.
+# test (unit, window, packaging, a bounded fuzzing pass) through ctest; then
+# cross-builds the Qt-free libraries and their tests for aarch64 and runs
+# them under qemu-user. The arguments go to both ctest runs.
 # CPC_FUZZ_SECONDS sets each fuzzer's time (default 60).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -20,5 +22,13 @@ cmake --build "$root/build/fuzz" -j"$jobs"
 cmake --preset asan -S "$root" >/dev/null
 cmake --build "$root/build/asan" -j"$jobs" --target test_monkey
 cmake --build "$build" -j"$jobs"
-cd "$build"
-ctest --output-on-failure -j"$jobs" "$@"
+(cd "$build" && ctest --output-on-failure -j"$jobs" "$@")
+
+# The number and rules libraries on a processor without the x87: the same
+# tables, cross-built for aarch64 and run under qemu-user.
+arm="$root/build/aarch64"
+cmake -S "$root" -B "$arm" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" \
+  -DCPC_NO_GUI=ON -DCPC_BUILD_TESTS=ON -DCPC_WERROR=ON >/dev/null
+cmake --build "$arm" -j"$jobs"
+(cd "$arm" && ctest --output-on-failure -j"$jobs" "$@")

@@ -15,6 +15,7 @@ using namespace numtext;
 using numtext::test::bitsEqual;
 using numtext::test::hexOf;
 using numtext::test::L;
+using numtext::test::nearestExtended;
 using numtext::test::widen;
 using numtext::test::X;
 
@@ -150,7 +151,6 @@ TEST(StrToFloat, OverloadWithoutSettingsReadsTheGlobalSettings)
     EXPECT_THROW(StrToFloat(u"12.5"), EConvertError);
 }
 
-#ifdef CPC_HAVE_X87
 // "1E<k>" multiplies 1 by a single table factor, so it shows the factor
 // itself: every one must be the extended value nearest to its power.
 TEST(StrToFloat, ScalingFactorsAreTheNearestPowersOfTen)
@@ -164,12 +164,11 @@ TEST(StrToFloat, ScalingFactorsAreTheNearestPowersOfTen)
         powers.push_back(512 * k);
     for (const int k : powers) {
         const std::string text = "1E" + std::to_string(k);
-        const Extended want = X(std::strtold(text.c_str(), nullptr));
+        const Extended want = nearestExtended(text.c_str());
         const Extended got = StrToFloat(widen(text), kDot);
         EXPECT_TRUE(bitsEqual(got, want)) << text << ": got " << hexOf(got) << ", want " << hexOf(want);
     }
 }
-#endif
 
 // Inputs of any length are read in one pass; these would take minutes if a
 // step were quadratic.
@@ -189,7 +188,6 @@ TEST(StrToFloat, HugeTexts)
     EXPECT_FALSE(TryStrToFloat(widen("0." + std::string(5000, '9') + "E-1"), v, kDot));
 }
 
-#ifdef CPC_HAVE_X87
 // Builds a random text of at most 19 digits whose power of ten lies within
 // -27 ... 27, in both our syntax and the C library's.
 struct RandomText {
@@ -227,8 +225,9 @@ RandomText makeText(std::mt19937_64 &rng)
     return t;
 }
 
-// Where the rules promise the nearest extended value, the result is glibc's
-// correctly rounded strtold, bit for bit, signed zeros included.
+// Where the rules promise the nearest extended value, the result is the one
+// glibc's correctly rounded strtold gives, bit for bit, signed zeros
+// included.
 TEST(StrToFloat, MatchesStrtoldWhereTheNearestValueIsPromised)
 {
 #ifdef CPC_LONG_SWEEPS
@@ -240,7 +239,7 @@ TEST(StrToFloat, MatchesStrtoldWhereTheNearestValueIsPromised)
     long mismatches = 0;
     for (long i = 0; i < count; ++i) {
         const RandomText t = makeText(rng);
-        const Extended want = X(std::strtold(t.c.c_str(), nullptr));
+        const Extended want = nearestExtended(t.c.c_str());
         Extended got;
         ASSERT_TRUE(TryStrToFloat(t.ours, got, kDot)) << t.c;
         if (!bitsEqual(got, want) && ++mismatches <= 10)
@@ -248,7 +247,6 @@ TEST(StrToFloat, MatchesStrtoldWhereTheNearestValueIsPromised)
     }
     EXPECT_EQ(mismatches, 0);
 }
-#endif
 
 // Beyond the promise the result still lies within a few units in the last
 // place of the nearest value: this catches a wrong factor or a slip in the

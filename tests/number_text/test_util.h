@@ -6,10 +6,12 @@
 // more (the x87 format on x86, binary128 on aarch64), so the same tables run
 // on every processor: X() turns such a literal into our Extended.
 
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -56,6 +58,36 @@ inline Extended X(long double v)
     return detail::RoundToExtended(std::signbit(v), e - 128, {hi, lo}, false);
 }
 
+// The extended value nearest to a decimal text, ties to even, as the C
+// library reads it. Where long double is the x87 format that is strtold
+// itself. Where it is wider (binary128), strtold's nearest value could land
+// on a tie of the 64-bit format and round a second time the wrong way, so
+// the text is read rounded to odd instead: the two neighbours around it, and
+// of them the one whose last bit is 1. A value rounded to odd at 66 bits or
+// more rounds to nearest at 64 bits as the exact value would.
+// Ex: nearestExtended("0.1") is 0xC.CCCCCCCCCCCCCCDp-7 on every processor.
+inline Extended nearestExtended(const char *text)
+{
+#if LDBL_MANT_DIG == 64
+    return X(std::strtold(text, nullptr));
+#else
+    static_assert(LDBL_MANT_DIG >= 66);
+    const int mode = std::fegetround();
+    std::fesetround(FE_DOWNWARD);
+    const long double down = std::strtold(text, nullptr);
+    std::fesetround(FE_UPWARD);
+    const long double up = std::strtold(text, nullptr);
+    std::fesetround(mode);
+    if (down == up || !std::isfinite(down) || !std::isfinite(up))
+        return X(std::strtold(text, nullptr));
+    // Neighbours: exactly one has an odd significand (for the normal values
+    // the tests read; a subnormal would need its own scale).
+    int e = 0;
+    const long double m = std::ldexp(std::frexp(std::fabs(down), &e), LDBL_MANT_DIG);
+    return X(std::fmod(m, 2.0L) != 0 ? down : up);
+#endif
+}
+
 // An Extended as a long double, exactly (finite values; infinities and NaN
 // as such).
 inline long double L(Extended v)
@@ -81,6 +113,16 @@ inline std::string hexOf(Extended v)
     std::snprintf(buf, sizeof buf, "%s0x%X.%015llXp%+d", v.SignBit() ? "-" : "", static_cast<unsigned>(m >> 60),
                   static_cast<unsigned long long>(m & 0x0FFFFFFFFFFFFFFF),
                   (v.BiasedExponent() == 0 ? 1 : v.BiasedExponent()) - 16383 - 3);
+    return buf;
+}
+
+// The encoding as it is, sign and exponent then significand: 3FFF:8000000000000000
+// is 1. For the encodings hexOf would read as something else.
+inline std::string bitsOf(Extended v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04X:%016llX", v.SignExponent(),
+                  static_cast<unsigned long long>(v.Significand()));
     return buf;
 }
 

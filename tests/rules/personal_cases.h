@@ -10,25 +10,14 @@
 
 #include "number_text/errors.h"
 #include "rules/personal_power.h"
+#include "worked_example.h"
 
 namespace rules::cases {
 
 using rules::PersonalInputs;
 using rules::PersonalResult;
+using rules::test::Initial;
 using Texts = std::vector<std::u16string>;
-
-inline PersonalInputs Initial()
-{
-    PersonalInputs in;
-    in.merit = u"25000";
-    in.attributes = {u"98", u"50", u"83", u"100"};
-    in.skillLevels = {u"4", u"5", u"9", u"3", u"0", u"0", u"6", u"7", u"8", u"1",
-                      u"0", u"0", u"0", u"0", u"0", u"0", u"0", u"0", u"0", u"5"};
-    in.commandValue = u"10";
-    in.grades = {u"S", u"S", u"S"};
-    in.friendValues.assign(100, u"0");
-    return in;
-}
 
 const Texts kWorked = {u"93.1", u"93.1", u"12.5", u"23.1", u"10", u"30", u"168.7", u"0", u"168.7"};
 

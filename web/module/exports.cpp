@@ -14,6 +14,7 @@
 #include "number_text/number_text.h"
 #include "rules/friend_circle.h"
 #include "rules/personal_power.h"
+#include "circle_csv.h"
 #include "text_list.h"
 
 namespace {
@@ -126,6 +127,48 @@ EMSCRIPTEN_KEEPALIVE const char16_t *ErrorBoxText(const char16_t *units, std::si
         text += u'.';
     web::TextWriter out;
     out.Add(text);
+    return Answer(out);
+}
+
+// The circle's CSV files (circle_csv.h).
+
+// In: the file's bytes. Out: the label of the encoding to decode them in.
+EMSCRIPTEN_KEEPALIVE const char16_t *CircleFileEncoding(const char *bytes, std::size_t count)
+{
+    const std::string_view label = web::FileEncoding(std::string_view(bytes, count));
+    web::TextWriter out;
+    out.Add(std::u16string(label.begin(), label.end()));
+    return Answer(out);
+}
+
+// In: the file's text (missing when its bytes would not decode), then the
+// circle's record count. Out: the refusal (missing when the file was taken),
+// then the four cells of every record of the circle after the import.
+EMSCRIPTEN_KEEPALIVE const char16_t *ImportCircle(const char16_t *units, std::size_t count)
+{
+    const std::vector<web::Text> in = Request(units, count);
+    const std::size_t recordCount = in.size() > 1 && in[1] ? std::size_t(std::stoul(std::string(in[1]->begin(), in[1]->end()))) : 0;
+    const web::CircleImport taken = web::ImportCircle(in.empty() ? std::nullopt : in[0], recordCount);
+    web::TextWriter out;
+    if (taken.refusal.empty())
+        out.AddMissing();
+    else
+        out.Add(taken.refusal);
+    for (const web::CircleRecord &record : taken.records)
+        for (const std::u16string &cell : record)
+            out.Add(cell);
+    return Answer(out);
+}
+
+// In: the four cells of every record. Out: the file's text.
+EMSCRIPTEN_KEEPALIVE const char16_t *ExportCircle(const char16_t *units, std::size_t count)
+{
+    Reader in(Request(units, count));
+    std::vector<web::CircleRecord> records;
+    while (!in.AtEnd())
+        records.push_back({in.Next(), in.Next(), in.Next(), in.Next()});
+    web::TextWriter out;
+    out.Add(web::ExportCircle(records));
     return Answer(out);
 }
 

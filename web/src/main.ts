@@ -95,8 +95,8 @@ class Page {
     await this.modal(() => showMessage(TITLE, this.rules.errorBoxText(message), 'error', OK));
   }
 
-  async tell(text: string): Promise<void> {
-    await this.modal(() => showMessage(TITLE, text, 'warning', OK));
+  async tell(text: string, title = TITLE): Promise<void> {
+    await this.modal(() => showMessage(title, text, 'warning', OK));
   }
 
   async modal<T>(show: () => Promise<T>): Promise<T> {

@@ -15,6 +15,10 @@ export interface RulesModule {
   _CalculateFriendCircle(pointer: number, units: number): number;
   _BondLevelTexts(): number;
   _ErrorBoxText(pointer: number, units: number): number;
+  HEAPU8: Uint8Array;
+  _CircleFileEncoding(pointer: number, bytes: number): number;
+  _ImportCircle(pointer: number, units: number): number;
+  _ExportCircle(pointer: number, units: number): number;
 }
 
 export type RulesFactory = () => Promise<RulesModule>;
@@ -130,6 +134,31 @@ export class Rules {
 
   bondLevels(): string[] {
     return this.answer(this.module._BondLevelTexts()) as string[];
+  }
+
+  // The label of the encoding a CSV file's bytes are to be decoded in.
+  circleFileEncoding(bytes: Uint8Array): string {
+    const pointer = this.module._malloc(Math.max(1, bytes.length));
+    try {
+      this.module.HEAPU8.set(bytes, pointer);
+      return this.answer(this.module._CircleFileEncoding(pointer, bytes.length))[0] ?? 'utf-8';
+    } finally {
+      this.module._free(pointer);
+    }
+  }
+
+  // The circle after importing a file's text (null when the bytes would not
+  // decode), or why the file is refused.
+  importCircle(text: string | null, recordCount: number): { records: string[][]; refusal?: string } {
+    const [refusal, ...cells] = this.call(this.module._ImportCircle, [text, String(recordCount)]);
+    const records: string[][] = [];
+    for (let at = 0; at + 4 <= cells.length; at += 4) records.push(cells.slice(at, at + 4) as string[]);
+    return refusal === null || refusal === undefined ? { records } : { records, refusal };
+  }
+
+  // The CSV file's text for the circle, led by a byte-order mark.
+  exportCircle(records: string[][]): string {
+    return this.call(this.module._ExportCircle, records.flat())[0] ?? '';
   }
 
   // The text the error box shows for an error's message.

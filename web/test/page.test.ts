@@ -1,7 +1,7 @@
 // The page in Debian's Chromium: what a player does, and what a player reads.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import type { Browser, BrowserContextOptions, Page } from 'playwright-core';
@@ -157,6 +157,62 @@ describe('the friend circle', () => {
     await page.click('#Tab1');
     await page.click('#Tab2');
     assert.equal(await cell(page, 0, 'value').textContent(), '60');
+    await page.context().close();
+  });
+});
+
+describe('CSV files', () => {
+  // 羁绊名,对方个人战斗力,羁绊等级,⏎关羽,12000,结拜,60⏎张飞,"10,000",亲密,⏎ in GB18030
+  const gb18030 = Buffer.from(
+    'eebfb0edc3fb2cb6d4b7bdb8f6c8cbd5bdb6b7c1a62ceebfb0edb5c8bcb62c0d0ab9d8d3f02c31323030302cbde1b0dd2c36300d0a' +
+      'd5c5b7c92c2231302c303030222cc7d7c3dc2c0d0a',
+    'hex',
+  );
+  const utf16 = Buffer.from('fffe32753b0031003b00c74e4c650a00', 'hex'); // 甲;1;仇敌⏎ in UTF-16LE with its mark
+  const file = (name: string, buffer: Buffer) => ({ name, mimeType: 'text/csv', buffer });
+  const gridCells = (page: Page) =>
+    page.evaluate(() =>
+      [...document.querySelectorAll('#cxGrid1TableView1 tbody tr')].map((row) => [
+        ...[...row.querySelectorAll('input, select')].map((c) => (c as HTMLInputElement).value),
+        row.lastElementChild!.textContent,
+      ]),
+    );
+
+  test('export then import restores every cell; GB18030 and UTF-16 files read; a bad file is refused whole', async () => {
+    const page = await openPage();
+    await page.click('#Tab2');
+    await fillRecord(page, 0, '关羽, "云长"', '12000', '结拜');
+    await fillRecord(page, 2, '张飞', '-5', '仇敌');
+    await page.click('#Button1');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#ExportCsv')]);
+    assert.equal(download.suggestedFilename(), '朋友圈.csv');
+    const exported = readFileSync(await download.path());
+    const expectedStart = '\uFEFF羁绊名,对方个人战斗力,羁绊等级,\r\n"关羽, ""云长""",12000,结拜,60\r\n,,,0\r\n张飞,-5,仇敌,0.025\r\n';
+    assert.equal(exported.toString('utf8').slice(0, expectedStart.length), expectedStart);
+    assert.deepEqual([...exported.subarray(0, 3)], [0xef, 0xbb, 0xbf]);
+    const before = await gridCells(page);
+
+    await page.setInputFiles('#CsvFile', file('gb.csv', gb18030));
+    assert.deepEqual((await gridCells(page)).slice(0, 3), [
+      ['关羽', '12000', '结拜', '60'],
+      ['张飞', '10,000', '亲密', ''],
+      ['', '', '', '0'],
+    ]);
+    assert.equal((await gridCells(page)).length, 100);
+
+    await page.setInputFiles('#CsvFile', file('utf16.csv', utf16));
+    assert.deepEqual((await gridCells(page))[0], ['甲', '1', '仇敌', '0']);
+
+    await page.setInputFiles('#CsvFile', file('round.csv', exported));
+    assert.deepEqual(await gridCells(page), before);
+
+    await page.setInputFiles('#CsvFile', file('bad.csv', Buffer.from('甲,1,亲密\n乙,2,朋友\n')));
+    assert.deepEqual(await answerBox(page, 'OK'), {
+      title: '导入',
+      text: '第 2 行：羁绊等级“朋友”不是仇敌、认识、信赖、亲密、结拜、夫妻之一。\n未导入任何记录。',
+      buttons: ['OK'],
+    });
+    assert.deepEqual(await gridCells(page), before);
     await page.context().close();
   });
 });

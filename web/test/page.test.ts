@@ -330,7 +330,7 @@ describe('look and reach', () => {
   test('a desktop screen, both pages', async () => {
     const page = await openPage({ viewport: { width: 1000, height: 760 } });
     await page.click('#Button2');
-    await page.screenshot({ path: join(SHOTS, 'web-desktop-personal.png') });
+    await page.screenshot({ path: join(SHOTS, 'web-desktop-personal.png'), fullPage: true });
     await page.click('#Tab2');
     await fillRecord(page, 0, '关羽', '12000', '结拜');
     await fillRecord(page, 1, '张飞', '10000', '亲密');

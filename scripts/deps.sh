@@ -16,7 +16,7 @@ windows_pkgs=(g++-mingw-w64-x86-64-posix ninja-build dpkg-dev libgtest-dev icout
               xvfb xauth xdotool imagemagick tesseract-ocr)
 # The web page (scripts/web.sh): the rules as WebAssembly and their tests
 # under Node, the native rules beside them, and the browser of its checks.
-web_pkgs=(cmake g++ make libgtest-dev emscripten dpkg-dev python3 chromium fonts-noto-cjk)
+web_pkgs=(cmake g++ make libgtest-dev emscripten dpkg-dev python3 chromium firefox-esr fonts-noto-cjk)
 
 want=("${build_pkgs[@]}")
 [[ "${1:-build}" == web ]] && want=("${web_pkgs[@]}")

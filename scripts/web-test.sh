@@ -6,7 +6,8 @@
 #   inputs against the module's, under Node;
 # - the page in Debian's Chromium, headless: the player's steps, CSV files,
 #   kept work, a phone's viewport, the single-file page from file://, and
-#   axe-core on both pages (screenshots go to build/web/screenshots).
+#   axe-core on both pages (screenshots go to build/web/screenshots);
+# - the player's steps again in Debian's Firefox ESR, through puppeteer-core.
 # Runs as root or not, with no display; the tests get a scratch home.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -28,8 +29,9 @@ export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$s
 step "C++ tests as WebAssembly under Node"
 (cd "$build/wasm" && ctest -j2 --output-on-failure)
 
-step "Same bits, the page in Chromium, accessibility"
+step "Same bits, the page in Chromium and Firefox ESR, accessibility"
 cd "$root"
 CPC_WEB_BUILD="$build" node --test --test-concurrency=1 \
-  web/.out/test/same-bits.test.js web/.out/test/page.test.js web/.out/test/accessibility.test.js
+  web/.out/test/same-bits.test.js web/.out/test/page.test.js web/.out/test/accessibility.test.js \
+  web/.out/test/firefox.test.js
 step "All web checks passed"

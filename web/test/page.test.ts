@@ -6,11 +6,9 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import type { Browser, BrowserContextOptions, Page } from 'playwright-core';
 import { BUILD, SINGLE_FILE, launchBrowser, serveSite, type Server } from './browser.js';
+import { GB18030_FILE, LEVELS, OUTPUTS, UTF16_FILE, WORKED } from './fixtures.js';
 
 const SHOTS = join(BUILD, 'screenshots');
-const OUTPUTS = ['#Edit8', '#Edit11', '#Edit12', '#Edit13', '#Edit14', '#Edit15', '#Edit16', '#Edit17', '#Label43'];
-const WORKED = ['93.1', '93.1', '12.5', '23.1', '10', '30', '168.7', '0', '168.7'];
-const LEVELS = ['仇敌', '认识', '信赖', '亲密', '结拜', '夫妻'];
 
 let browser: Browser;
 let server: Server;
@@ -162,13 +160,6 @@ describe('the friend circle', () => {
 });
 
 describe('CSV files', () => {
-  // 羁绊名,对方个人战斗力,羁绊等级,⏎关羽,12000,结拜,60⏎张飞,"10,000",亲密,⏎ in GB18030
-  const gb18030 = Buffer.from(
-    'eebfb0edc3fb2cb6d4b7bdb8f6c8cbd5bdb6b7c1a62ceebfb0edb5c8bcb62c0d0ab9d8d3f02c31323030302cbde1b0dd2c36300d0a' +
-      'd5c5b7c92c2231302c303030222cc7d7c3dc2c0d0a',
-    'hex',
-  );
-  const utf16 = Buffer.from('fffe32753b0031003b00c74e4c650a00', 'hex'); // 甲;1;仇敌⏎ in UTF-16LE with its mark
   const file = (name: string, buffer: Buffer) => ({ name, mimeType: 'text/csv', buffer });
   const gridCells = (page: Page) =>
     page.evaluate(() =>
@@ -192,7 +183,7 @@ describe('CSV files', () => {
     assert.deepEqual([...exported.subarray(0, 3)], [0xef, 0xbb, 0xbf]);
     const before = await gridCells(page);
 
-    await page.setInputFiles('#CsvFile', file('gb.csv', gb18030));
+    await page.setInputFiles('#CsvFile', file('gb.csv', GB18030_FILE));
     assert.deepEqual((await gridCells(page)).slice(0, 3), [
       ['关羽', '12000', '结拜', '60'],
       ['张飞', '10,000', '亲密', ''],
@@ -200,7 +191,7 @@ describe('CSV files', () => {
     ]);
     assert.equal((await gridCells(page)).length, 100);
 
-    await page.setInputFiles('#CsvFile', file('utf16.csv', utf16));
+    await page.setInputFiles('#CsvFile', file('utf16.csv', UTF16_FILE));
     assert.deepEqual((await gridCells(page))[0], ['甲', '1', '仇敌', '0']);
 
     await page.setInputFiles('#CsvFile', file('round.csv', exported));

@@ -63,7 +63,8 @@ class Page {
   run(calculation: () => string | undefined): void {
     if (this.busy) return;
     const error = calculation();
-    this.save();
+    // Kept a moment later, so that the click shows its results at once.
+    this.saveSoon();
     if (error !== undefined) void this.showError(error);
   }
 

@@ -1,14 +1,18 @@
 #include "Unit1.h"
 
+#include "circle_csv/circle_file.h"
 #include "number_text/number_text.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
+#include "platform/LocaleFormat.h"
+#include "platform/ErrorMark.h"
 #include "rules/friend_circle.h"
 #include "rules/personal_power.h"
 
 #include <QApplication>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QPointer>
 #include <QShowEvent>
 
 #include <array>
@@ -29,6 +33,41 @@ QString ToQString(const std::u16string &text) { return QString::fromStdU16String
 [[noreturn]] void Raise(const std::u16string &message) { throw numtext::Exception(message); }
 
 constexpr int kBondName = 0, kPower = 1, kLevel = 2, kValue = 3;
+
+// What is wrong with a number input's text and how to write it, for the
+// player; `example` is a text the box takes.
+QString NumberTip(const QString &text, const QString &example)
+{
+    const QString how = QStringLiteral("请输入半角数字，例如 %1").arg(example);
+    if (text.trimmed().isEmpty())
+        return QStringLiteral("这里不能空着。") + how;
+    for (const QChar c : text)
+        if ((c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E) || c.unicode() == 0x3000)
+            return QStringLiteral("“%1”里有全角字符。").arg(text) + how;
+    if (text.contains(u',') && FormatSettings.DecimalSeparator != u',')
+        return QStringLiteral("数字里不要写千位分隔符。") + how;
+    return QStringLiteral("“%1”不是数字。").arg(text) + how;
+}
+
+// The box that holds the input the personal calculation stopped at, with a
+// text it takes; none for the skill lists, which hold only digits, and the
+// value column, which only the friend calculation writes.
+std::pair<QLineEdit *, QString> InputBox(const TForm1 &f, const rules::PersonalInput &input)
+{
+    using rules::PersonalInput;
+    switch (input.kind) {
+    case PersonalInput::Merit:
+        return {f.Edit2, QStringLiteral("25000")};
+    case PersonalInput::Attribute:
+        return {std::array{f.Edit4, f.Edit5, f.Edit6, f.Edit7}.at(input.index), QStringLiteral("98")};
+    case PersonalInput::CommandValue:
+        return {f.Edit10, QStringLiteral("10")};
+    case PersonalInput::SkillLevel:
+    case PersonalInput::FriendValue:
+        break;
+    }
+    return {nullptr, QString()};
+}
 
 template <class Handler>
 auto Guarded(TForm1 *form, Handler handler)
@@ -78,6 +117,9 @@ TForm1::TForm1(QWidget *parent)
     connect(Button1, &QPushButton::clicked, this, Guarded(this, &TForm1::Button1Click));
     connect(Button2, &QPushButton::clicked, this, Guarded(this, &TForm1::Button2Click));
     connect(PageControl1, &QTabWidget::currentChanged, this, Guarded(this, &TForm1::PageControl1Change));
+    // Imported and pasted records get their values at once, so the value
+    // column never shows anything the calculation did not compute.
+    connect(cxGrid1, &GridControl::recordsReplaced, this, Guarded(this, &TForm1::Button1Click));
 }
 
 void TForm1::applyPlatformLook()
@@ -174,7 +216,7 @@ void cal()
     for (int i = 0; i < controller->RecordCount(); ++i)
         in.friendValues.push_back(controller->GetValue(i, kValue).toStdU16String());
 
-    const rules::PersonalResult result = rules::CalculatePersonal(in, numtext::FormatSettings);
+    const rules::PersonalResult result = rules::CalculatePersonal(in, FormatSettings);
 
     const auto boxes = f.OutputBoxes();
     static_assert(boxes.size() == rules::TotalPower, "one box a result before the total");
@@ -184,8 +226,18 @@ void cal()
         else
             SetOutputText(boxes[n], ToQString(result.texts[n]));
     }
-    if (result.error)
-        Raise(*result.error);
+    if (!result.error)
+        return;
+    if (result.stoppedAt) {
+        if (const auto [box, example] = InputBox(f, *result.stoppedAt); box) {
+            const QString tip = NumberTip(box->text(), example);
+            throw EPointingError(*result.error, [box = QPointer<QLineEdit>(box), tip] {
+                if (box)
+                    PointAtInput(box, tip);
+            });
+        }
+    }
+    Raise(*result.error);
 }
 
 // Gathers every record's bond name, power and level, and stores the value
@@ -201,11 +253,23 @@ void calfriends()
                       controller->GetValue(record, kLevel).toStdU16String()};
     }
 
-    const rules::FriendCircleResult result = rules::CalculateFriendCircle(records, numtext::FormatSettings);
+    const rules::FriendCircleResult result = rules::CalculateFriendCircle(records, FormatSettings);
 
     for (std::size_t i = 0; i < result.values.size(); ++i)
         if (const auto &value = result.values[i])
             controller->SetValue(int(i), kValue, ToQString(*value));
-    if (result.error)
-        Raise(*result.error);
+    if (!result.error)
+        return;
+    // Only a power that is no integer stops the run, at the record after the
+    // last value given back.
+    const std::size_t stopped = result.values.size();
+    if (stopped < records.size()) {
+        const QString power = ToQString(records[stopped].power);
+        const QString tip = QString::fromStdString(circlecsv::PowerProblem(power.toStdString()));
+        throw EPointingError(*result.error, [grid = QPointer<GridControl>(Form1->cxGrid1), stopped, tip] {
+            if (grid)
+                grid->markCell(int(stopped), kPower, tip);
+        });
+    }
+    Raise(*result.error);
 }

@@ -3,8 +3,8 @@
 //
 // How the pieces fit:
 // - Unit1.ui is the form definition: every control with its object name,
-//   geometry, texts, list items and tab order. AUTOUIC turns it into
-//   Ui::TForm1, whose members (Edit4, ComboBox21, cxGrid1 ...) TForm1 inherits,
+//   geometry, texts, list items and tab order. The build turns it into
+//   ui_Unit1.h (qt_wrap_ui in src/CMakeLists.txt) with Ui::TForm1, whose members (Edit4, ComboBox21, cxGrid1 ...) TForm1 inherits,
 //   so Form1->Edit4 is the control itself.
 // - TForm1 wires four handlers: FormShow (first showing: fills the friend
 //   grid), Button2Click -> cal, Button1Click and PageControl1Change ->
@@ -14,9 +14,11 @@
 // - cal and calfriends are free procedures that reach the controls through
 //   the global Form1. They gather the texts the rules read (inputs, grid
 //   cells), hand them to the rules library (rules/personal_power.h,
-//   rules/friend_circle.h) with the process-wide FormatSettings, write the
+//   rules/friend_circle.h) with the platform's FormatSettings, write the
 //   texts it returns into the outputs and the value column, and raise the
-//   error it reports, if any, after the outputs it reached. Every number is
+//   error it reports, if any, after the outputs it reached. The rules say
+//   which input or record stopped them; the error then points there once
+//   its box closes (platform/ErrorMark.h, GridControl::markCell). Every number is
 //   converted and computed inside the rules, from texts to texts; the window
 //   holds no rule of its own.
 // - The friend grid (cxGrid1) shows cxGrid1TableView1, whose DataController

@@ -6,7 +6,6 @@ namespace numtext {
 
 Exception::Exception(std::u16string message) : message_(std::move(message)), utf8_(ToUtf8(message_)) {}
 
-EAbort::EAbort() : Exception(u"Operation aborted") {}
 EConvertError::EConvertError(std::u16string_view text, std::u16string_view what)
     : Exception(u'\'' + std::u16string(text) + u'\'' + std::u16string(what))
 {

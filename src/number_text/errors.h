@@ -21,12 +21,6 @@ private:
     std::string utf8_;
 };
 
-// The silent kind: the error display drops it without a word.
-class EAbort : public Exception {
-public:
-    EAbort();
-};
-
 // A text that is not a number: "'%s' is not a valid floating point value" /
 // "'%s' is not a valid integer value".
 class EConvertError : public Exception {

@@ -252,6 +252,4 @@ std::u16string FloatToStr(Extended value, const TFormatSettings &settings)
     return out;
 }
 
-std::u16string FloatToStr(Extended value) { return FloatToStr(value, FormatSettings); }
-
 }  // namespace numtext

@@ -1,8 +1,7 @@
 #pragma once
-// Number text: conversions between UTF-16 text and numbers, and the text
-// equality tests. Pure standard C++; the caller hands in the format settings
-// (the window layer reads them from the user's locale), or the overloads
-// without settings use the process-wide FormatSettings.
+// Number text: conversions between UTF-16 text and numbers. Pure standard
+// C++ without state: the caller hands in the format settings (the window's
+// platform layer reads them from the user's locale).
 //
 // Only the decimal separator is a setting. A thousands separator is never
 // accepted and never written.
@@ -19,10 +18,6 @@ namespace numtext {
 struct TFormatSettings {
     char16_t DecimalSeparator = u'.';
 };
-
-// The process-wide settings, read at start-up and whenever the locale
-// changes (by the platform layer), used by the overloads without settings.
-extern TFormatSettings FormatSettings;
 
 // ---------------------------------------------------------------------------
 // StrToFloat: text -> extended.
@@ -50,7 +45,6 @@ extern TFormatSettings FormatSettings;
 // Ex: StrToFloat(u"  -12.5e1 ") == -125; StrToFloat(u"1E") == 1.
 // Ex: StrToFloat(u"1,5") raises (with '.'); with ',' as separator it is 1.5.
 Extended StrToFloat(std::u16string_view text, const TFormatSettings &settings);
-Extended StrToFloat(std::u16string_view text);
 // The same without raising: false where StrToFloat would raise, and then
 // value is left as it was.
 bool TryStrToFloat(std::u16string_view text, Extended &value, const TFormatSettings &settings);
@@ -83,10 +77,10 @@ bool TryStrToInt(std::u16string_view text, std::int32_t &value);
 // in X). Negative values start with "-". Infinity and NaN, which the checked
 // arithmetic never produces, give "INF", "-INF" and "NAN"; so do encodings
 // the floating-point unit refuses as operands (unnormals: "NAN").
-// Ex: FloatToStr(1e15L) == u"1E15"; FloatToStr(1.0L/3) == u"0.333333333333333".
-// Ex: FloatToStr(0.00001L) == u"1E-5"; with ',' FloatToStr(12.5L) == u"12,5".
+// Ex: FloatToStr(Extended(1e15)) == u"1E15";
+//     FloatToStr(Div(Extended(1), Extended(3))) == u"0.333333333333333".
+// Ex: FloatToStr(Decimal(1, 5)) == u"1E-5"; with ',' FloatToStr(Extended(12.5)) == u"12,5".
 // The longest text has 23 characters, as in -1.23456789012346E-4951.
-std::u16string FloatToStr(Extended value);
 std::u16string FloatToStr(Extended value, const TFormatSettings &settings);
 
 }  // namespace numtext

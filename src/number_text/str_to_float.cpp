@@ -113,6 +113,4 @@ Extended StrToFloat(std::u16string_view text, const TFormatSettings &settings)
     return value;
 }
 
-Extended StrToFloat(std::u16string_view text) { return StrToFloat(text, FormatSettings); }
-
 }  // namespace numtext

@@ -77,11 +77,11 @@ void TApplication::HandleException(std::exception_ptr error) noexcept
             grabber->releaseMouse();
         try {
             std::rethrow_exception(error);
-        } catch (const numtext::EAbort &) {
-            return;
+        } catch (const EPointingError &e) {
+            ShowException(QString::fromStdU16String(e.Message()));
+            e.Point();
         } catch (const numtext::Exception &e) {
-            const std::u16string &m = e.Message();
-            ShowException(QString(reinterpret_cast<const QChar *>(m.data()), qsizetype(m.size())));
+            ShowException(QString::fromStdU16String(e.Message()));
         } catch (const std::exception &e) {
             ShowException(QString::fromUtf8(e.what()));
         } catch (...) {

@@ -4,9 +4,10 @@
 // of Qt's event loop and shows it in the error box instead.
 //
 // Handlers are run through Guard(); whatever leaves them goes to
-// HandleException(): EAbort is dropped, anything else is shown by
+// HandleException(): every error is shown by
 // ShowException() in a modal box (stop icon, one OK button, the application
-// title), after which the program simply goes on.
+// title), after which the program simply goes on; an EPointingError then
+// points at the control to correct.
 
 #include <QApplication>
 #include <QDialog>
@@ -14,11 +15,28 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <utility>
 
-namespace numtext {
-class Exception;
-}
+#include "number_text/errors.h"
+
+// An error shown as any other, after which `point` shows the player what to
+// correct (platform/ErrorMark.h).
+class EPointingError : public numtext::Exception {
+public:
+    EPointingError(std::u16string message, std::function<void()> point)
+        : numtext::Exception(std::move(message)), point_(std::move(point))
+    {
+    }
+    void Point() const
+    {
+        if (point_)
+            point_();
+    }
+
+private:
+    std::function<void()> point_;
+};
 
 class TApplication : public QApplication {
 public:
@@ -34,7 +52,6 @@ public:
         if (!mainForm_)
             mainForm_ = ref;
     }
-    QWidget *MainForm() const { return mainForm_; }
 
     // Shows the main form and runs the message loop until it is closed.
     int Run();

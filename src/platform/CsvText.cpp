@@ -4,7 +4,11 @@
 
 #include <csv.h>
 
-#include <array>
+#include "circle_csv/delimited.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -14,84 +18,108 @@ namespace {
 
 constexpr QByteArrayView kByteOrderMark = "\xEF\xBB\xBF";
 
-// libcsv trims spaces and tabs around unquoted fields by default; a name's
-// own spaces are part of it, and a tab may be the separator.
-int noSpace(unsigned char)
+std::string_view view(QByteArrayView bytes)
 {
-    return 0;
+    return {bytes.data(), std::size_t(bytes.size())};
 }
 
-struct Reader {
-    QList<Record> records;
-    QStringList fields;
-    int line = 0;           // the line being fed
-    int nextStart = 1;      // where the next record starts
-    bool afterCarriageReturn = false;
-};
-
-void onField(void *data, size_t size, void *context)
+Table fromRows(const circlecsv::Rows &rows)
 {
-    auto *reader = static_cast<Reader *>(context);
-    // A byte-order mark at the start of a field is a character of the field;
-    // a plain UTF-8 decoding would drop it.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    reader->fields.append(decoder(QByteArrayView(static_cast<const char *>(data), qsizetype(size))));
-    reader->afterCarriageReturn = false;
-}
-
-void onRecord(int terminator, void *context)
-{
-    auto *reader = static_cast<Reader *>(context);
-    // Every line break is reported, so that an empty line counts as a record;
-    // the LF of a CRLF then arrives as a record of its own and is no record.
-    if (terminator == '\n' && reader->afterCarriageReturn && reader->fields.isEmpty()) {
-        reader->afterCarriageReturn = false;
-        return;
-    }
-    if (reader->fields.isEmpty())
-        reader->fields.append(u""_s);
-    reader->records.append({reader->nextStart, reader->fields});
-    reader->fields.clear();
-    reader->nextStart = reader->line + 1;
-    reader->afterCarriageReturn = terminator == '\r';
-}
-
-Table parse(QByteArrayView utf8, char separator, unsigned char strictness)
-{
-    csv_parser parser;
     Table table;
-    if (csv_init(&parser, CSV_REPALL_NL | strictness) != 0) {
-        table.error = u"内存不足"_s;
-        return table;
+    table.error = QString::fromStdString(rows.error);
+    table.errorLine = rows.errorLine;
+    for (const circlecsv::Row &row : rows.rows) {
+        Record record{row.line, {}};
+        for (const std::string &field : row.fields) {
+            // A byte-order mark at the start of a field is a character of the
+            // field; a plain UTF-8 decoding would drop it.
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+            record.fields.append(decoder(QByteArrayView(field.data(), qsizetype(field.size()))));
+        }
+        table.records.append(record);
     }
-    csv_set_delim(&parser, static_cast<unsigned char>(separator));
-    csv_set_space_func(&parser, noSpace);
-
-    Reader reader;
-    // Fed a line at a time, so that a record knows the line it ends on.
-    bool fed = true;
-    for (qsizetype start = 0; fed && start < utf8.size();) {
-        qsizetype end = utf8.indexOf('\n', start);
-        end = end < 0 ? utf8.size() : end + 1;
-        ++reader.line;
-        const QByteArrayView piece = utf8.sliced(start, end - start);
-        fed = csv_parse(&parser, piece.data(), size_t(piece.size()), onField, onRecord, &reader)
-            == size_t(piece.size());
-        start = end;
-    }
-    if (fed && csv_fini(&parser, onField, onRecord, &reader) == 0) {
-        table.records = std::move(reader.records);
-    } else if (csv_error(&parser) == CSV_EPARSE) {
-        table.error = u"引号没有配对或位置不对"_s;
-        // A quote out of place is found on its line; one never closed, at
-        // the end, belongs to the record it opened.
-        table.errorLine = fed ? reader.nextStart : reader.line;
-    } else {
-        table.error = u"内存不足"_s;
-    }
-    csv_free(&parser);
     return table;
 }
+
+// Decodes all of `bytes` or nothing: a byte sequence the encoding does not
+// have fails the whole text rather than turning into replacement characters.
+// By reference: a moved ICU-backed decoder no longer reports errors.
+std::optional<QString> decodeStrictly(QStringDecoder &&decoder, QByteArrayView bytes)
+{
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QString> decodeGb18030(QByteArrayView bytes)
+{
+#ifdef Q_OS_WIN
+    // Qt is built without ICU there; Windows converts itself. Wine knows
+    // no code page 54936, and its 936 (GBK) holds what spreadsheets write.
+    if (bytes.isEmpty())
+        return QString();
+    for (const UINT codePage : {54936u, 936u}) {
+        const int size = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), int(bytes.size()), nullptr, 0);
+        if (size <= 0)
+            continue;
+        QString text(size, Qt::Uninitialized);
+        MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), int(bytes.size()),
+                            reinterpret_cast<wchar_t *>(text.data()), size);
+        return text;
+    }
+    return std::nullopt;
+#else
+    QStringDecoder decoder("GB18030");
+    if (!decoder.isValid())
+        return std::nullopt;
+    return decodeStrictly(std::move(decoder), bytes);  // a reference, not moved
+#endif
+}
+
+}  // namespace
+
+char detectSeparator(QByteArrayView utf8)
+{
+    return circlecsv::DetectSeparator(view(utf8));
+}
+
+QString decodeFile(QByteArrayView bytes, QString *error)
+{
+    std::optional<QString> text;
+    if (bytes.startsWith(kByteOrderMark))
+        text = decodeStrictly(QStringDecoder(QStringDecoder::Utf8), bytes);
+    else if (bytes.startsWith("\xFF\xFE"))
+        text = decodeStrictly(QStringDecoder(QStringDecoder::Utf16LE), bytes);
+    else if (bytes.startsWith("\xFE\xFF"))
+        text = decodeStrictly(QStringDecoder(QStringDecoder::Utf16BE), bytes);
+    else if (!(text = decodeStrictly(QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless), bytes)))
+        text = decodeGb18030(bytes);
+    if (!text) {
+        *error = u"文件的编码无法识别：它不是 UTF-8、UTF-16 或 GB18030（GBK）编码的文本"_s;
+        return {};
+    }
+    error->clear();
+    return *text;
+}
+
+Table readFile(QByteArrayView bytes)
+{
+    QString error;
+    const QString text = decodeFile(bytes, &error);
+    if (!error.isEmpty())
+        return {{}, error, 0};
+    const QByteArray utf8 = text.toUtf8();
+    return fromRows(circlecsv::ParseDelimited(view(utf8), detectSeparator(utf8), true));
+}
+
+Table readText(const QString &text, char separator)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return fromRows(circlecsv::ParseDelimited(view(utf8), separator, false));
+}
+
+namespace {
 
 QByteArray writeBytes(const QList<QStringList> &rows, char separator, QByteArrayView lineEnd)
 {
@@ -120,46 +148,6 @@ QByteArray writeBytes(const QList<QStringList> &rows, char separator, QByteArray
 }
 
 }  // namespace
-
-char detectSeparator(QByteArrayView utf8)
-{
-    constexpr std::array<char, 3> candidates = {'\t', ';', ','};
-    std::array<int, 3> counts{};
-    bool quoted = false;
-    for (const char byte : utf8) {
-        if (byte == '"')
-            quoted = !quoted;
-        else if (!quoted && (byte == '\n' || byte == '\r'))
-            break;
-        else if (!quoted)
-            for (std::size_t n = 0; n < candidates.size(); ++n)
-                counts[n] += byte == candidates[n];
-    }
-    std::size_t best = 0;
-    for (std::size_t n = 1; n < candidates.size(); ++n)
-        if (counts[n] > counts[best])
-            best = n;
-    return counts[best] > 0 ? candidates[best] : ',';
-}
-
-Table readFile(QByteArrayView bytes)
-{
-    if (bytes.startsWith(kByteOrderMark))
-        bytes = bytes.sliced(kByteOrderMark.size());
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)QString(decoder(bytes));
-    if (decoder.hasError()) {
-        Table table;
-        table.error = u"文件不是 UTF-8 编码的文本"_s;
-        return table;
-    }
-    return parse(bytes, detectSeparator(bytes), CSV_STRICT | CSV_STRICT_FINI);
-}
-
-Table readText(const QString &text, char separator)
-{
-    return parse(text.toUtf8(), separator, 0);
-}
 
 QString writeText(const QList<QStringList> &rows, char separator, QStringView lineEnd)
 {

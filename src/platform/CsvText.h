@@ -1,18 +1,14 @@
 #pragma once
 // Tables as delimited text: CSV files and the tab-separated text that
-// spreadsheets put on the clipboard. Qt Core only; the quoting itself is
-// libcsv's (RFC 4180).
+// spreadsheets put on the clipboard, on Qt Core. The splitting and quoting
+// rules are circle_csv/delimited.h's (libcsv, RFC 4180), shared with every
+// front end; here are the bytes of files and the QString side.
 //
-// Reading:
-// - An empty line is a record of one empty field; a line break at the very
-//   end closes the last record and starts none. CRLF, LF and CR all end a
-//   record outside quotes; inside quotes they stay in the field as they are.
-// - Fields are taken as they are: no spaces are trimmed.
-// - Files are read strictly: a quote inside an unquoted field, a text after
-//   a closing quote or a quote that never closes is an error, reported with
-//   its line (for the last, the line where its record starts). Text from
-//   the clipboard is read leniently: such quotes are taken as text.
-//   Ex: "a,\"b\"\"c\"\r\n,\r\n" -> {1: ["a", "b\"c"]}, {2: ["", ""]}
+// A file's bytes are decoded before they are split (decodeFile):
+// - a byte-order mark decides: UTF-8, UTF-16 LE or UTF-16 BE;
+// - otherwise bytes that are valid UTF-8 are UTF-8;
+// - otherwise they are GB18030 (which covers GBK), what spreadsheets on
+//   Chinese Windows write by default.
 //
 // Writing quotes a field only when it holds the separator, a quote, CR or
 // LF, as spreadsheets do, so plain text stays plain.
@@ -38,14 +34,14 @@ struct Table {
     int errorLine = 0;
 };
 
-// The separator of a file: whichever of tab, semicolon and comma occurs most
-// often outside quotes in its first record; a tie goes to the one listed
-// first (names hold commas far more often than tabs), no separator at all
-// to the comma.
+// The separator of a file (circlecsv::DetectSeparator).
 char detectSeparator(QByteArrayView utf8);
 
-// A CSV file as bytes: UTF-8 with or without a byte-order mark, the
-// separator detected. Text that is not UTF-8 is refused as a whole.
+// A file's text; empty, with `error` set in Chinese, when the bytes are
+// none of the encodings above.
+QString decodeFile(QByteArrayView bytes, QString *error);
+
+// A file as bytes, decoded, the separator detected, read strictly.
 Table readFile(QByteArrayView bytes);
 
 // Text already decoded, split at `separator`.

@@ -15,6 +15,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <utility>
@@ -76,6 +77,10 @@ GridControl::GridControl(QWidget *parent)
                 if (insertedRecord_.isValid() && topLeft.row() <= insertedRecord_.row()
                     && insertedRecord_.row() <= bottomRight.row())
                     insertedRecord_ = QPersistentModelIndex();
+                if (marked_.isValid() && QItemSelectionRange(topLeft, bottomRight).contains(marked_)) {
+                    updateRow(marked_.row());
+                    marked_ = QPersistentModelIndex();
+                }
             });
 
     // The keys are handled in keyPressEvent (so that an open editor keeps
@@ -193,6 +198,7 @@ void GridControl::pasteCells()
     selectionModel()->select(QItemSelection(model()->index(row, column),
                                             model()->index(row + pasted.rows - 1, column + pasted.columns - 1)),
                              QItemSelectionModel::ClearAndSelect);
+    emit recordsReplaced();
 }
 
 void GridControl::importFromChosenFile()
@@ -237,6 +243,7 @@ bool GridControl::importFile(const QString &path)
     // Every record is rewritten; a record the user inserted is now the
     // file's, not one to drop when the focus leaves it.
     insertedRecord_ = QPersistentModelIndex();
+    emit recordsReplaced();
     return true;
 }
 
@@ -257,6 +264,35 @@ void GridControl::showRefusal(const QString &title, const QString &text)
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
     box.button(QMessageBox::Ok)->setText(u"确定"_s);
     box.exec();
+}
+
+void GridControl::markCell(int row, int column, const QString &tip)
+{
+    const QModelIndex index = model()->index(row, column);
+    if (!index.isValid())
+        return;
+    commitEdit();
+    marked_ = index;
+    markTip_ = tip;
+    // On a page not shown the mark waits for the player to come back.
+    if (isVisible())
+        setFocus(Qt::OtherFocusReason);
+    setCurrentIndex(index);
+    selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index, PositionAtCenter);
+    updateRow(row);
+}
+
+bool GridControl::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && marked_.isValid()) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        if (indexAt(help->pos()) == QModelIndex(marked_)) {
+            QToolTip::showText(help->globalPos(), markTip_, viewport(), visualRect(marked_));
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
 }
 
 void GridControl::keyboardSearch(const QString &)

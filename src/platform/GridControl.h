@@ -10,7 +10,9 @@
 // A mouse drag or Shift with the arrows selects a block of cells; Ctrl+C
 // copies it and Ctrl+V pastes a block at its top left cell (or the focused
 // one) as spreadsheets do; Ctrl+O imports the records from a CSV file and
-// Ctrl+S exports them to one (platform/GridTransfer.h has the rules). The
+// Ctrl+S exports them to one (platform/GridTransfer.h has the rules); after
+// an import or a paste the control says so (recordsReplaced), so that the
+// values can be computed at once. The
 // context menu offers the same commands. Moving past the last record never
 // adds one. A record the user inserts and leaves without entering anything
 // is removed again once the focus moves to another record; records the
@@ -54,6 +56,18 @@ public:
     bool importFile(const QString &path);
     bool exportFile(const QString &path);
 
+signals:
+    // An import or a paste wrote records: their values are owed.
+    void recordsReplaced();
+
+public:
+    // Points the player at a cell to correct: scrolls to it, makes it the
+    // current and only selected cell, gives the grid the focus and marks the
+    // cell with a red frame and `tip` as its tooltip until its text changes.
+    void markCell(int row, int column, const QString &tip);
+    // The marked cell; invalid when none is.
+    QModelIndex markedCell() const { return marked_; }
+
     // Typing in a read-only cell would otherwise jump to the next record
     // starting with that letter, leaving the focused record by accident.
     void keyboardSearch(const QString &search) override;
@@ -66,6 +80,7 @@ protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void updateGeometries() override;
     void showEvent(QShowEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     bool confirmDelete();
@@ -86,6 +101,8 @@ private:
     QAction *exportAction_;
     // The record the user inserted last, while nothing has been entered in it.
     QPersistentModelIndex insertedRecord_;
+    QPersistentModelIndex marked_;
+    QString markTip_;
     // Header and scroll bar geometry owed since the control was last hidden.
     bool geometriesPending_ = false;
 };

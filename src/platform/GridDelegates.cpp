@@ -3,10 +3,13 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
 
 #include <limits>
 
 #include "GridColumn.h"
+#include "ErrorMark.h"
+#include "GridControl.h"
 #include "GridDataController.h"
 
 namespace {
@@ -89,4 +92,19 @@ void GridItemDelegate::initStyleOption(QStyleOptionViewItem *option, const QMode
         band.setAlpha(40);
         option->backgroundBrush = band;
     }
+}
+
+void GridItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::paint(painter, option, index);
+    const auto *grid = qobject_cast<const GridControl *>(option.widget);
+    if (!grid || grid->markedCell() != index)
+        return;
+    painter->save();
+    QPen pen(ErrorFrameColor(), 2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+    painter->restore();
 }

@@ -4,8 +4,11 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "CsvText.h"
+#include "circle_csv/circle_file.h"
 #include "GridColumn.h"
 #include "GridDataController.h"
 
@@ -18,25 +21,22 @@ namespace {
 const QString kNothingImported = u"\n未导入任何记录。"_s;
 const QString kNothingPasted = u"\n未粘贴任何内容。"_s;
 
-// Why `text` cannot go into a cell of `column`; empty when it can.
-QString refusal(const GridColumn *column, const QString &text)
+// The text a cell of `column` takes for `text`: a list column's item as the
+// circle's files may write it (trimmed, traditional forms); nothing when the
+// column cannot take it.
+std::optional<QString> cellText(const GridColumn *column, const QString &text)
 {
-    if (column->editor() != GridColumn::FixedList || text.isEmpty() || column->items().contains(text))
-        return {};
-    return u"%1“%2”不是%3之一。"_s.arg(column->caption(), text, column->items().join(u'、'));
+    if (column->editor() != GridColumn::FixedList)
+        return text;
+    const std::optional<std::string> level = circlecsv::NormaliseLevel(text.toStdString());
+    if (!level || !(level->empty() || column->items().contains(QString::fromStdString(*level))))
+        return std::nullopt;
+    return QString::fromStdString(*level);
 }
 
-bool isHeader(const GridDataController &store, const QStringList &fields)
+QString refusal(const GridColumn *column, const QString &text)
 {
-    int captioned = 0;
-    for (const GridColumn *column : store.columns()) {
-        if (column->caption().isEmpty())
-            break;
-        if (captioned >= fields.size() || fields[captioned] != column->caption())
-            return false;
-        ++captioned;
-    }
-    return captioned > 0;
+    return u"%1“%2”不是%3之一。"_s.arg(column->caption(), text, column->items().join(u'、'));
 }
 
 }  // namespace
@@ -60,35 +60,26 @@ QByteArray exportFile(const GridDataController &store)
 
 QString importFile(GridDataController &store, QByteArrayView bytes)
 {
-    csvtext::Table table = csvtext::readFile(bytes);
-    if (!table.error.isEmpty()) {
-        const QString where = table.errorLine > 0 ? u"第 %1 行："_s.arg(table.errorLine) : QString();
-        return where + table.error + u"。"_s + kNothingImported;
-    }
-    if (!table.records.isEmpty() && isHeader(store, table.records.first().fields))
-        table.records.removeFirst();
-    if (table.records.isEmpty())
-        return u"文件里没有记录。"_s + kNothingImported;
+    QString undecodable;
+    const QString text = csvtext::decodeFile(bytes, &undecodable);
+    if (!undecodable.isEmpty())
+        return undecodable + u"。"_s + kNothingImported;
+    const circlecsv::CircleFile file = circlecsv::ReadCircleFile(text.toStdString());
+    if (file.refusal)
+        return QString::fromStdString(file.refusal->Message()) + kNothingImported;
 
-    const int columns = store.columnCount();
-    for (const csvtext::Record &record : table.records) {
-        if (record.fields.size() > columns)
-            return u"第 %1 行：有 %2 列，最多 %3 列。"_s.arg(record.line).arg(record.fields.size()).arg(columns)
-                + kNothingImported;
-        for (int item = 0; item < record.fields.size(); ++item) {
-            const QString why = refusal(store.column(item), record.fields[item]);
-            if (!why.isEmpty())
-                return u"第 %1 行："_s.arg(record.line) + why + kNothingImported;
-        }
-    }
-
-    const int count = int(table.records.size());
+    // The value column is the calculation's: a file's values are never taken.
+    const int count = int(file.records.size());
     store.SetRecordCount(std::max(store.RecordCount(), count));
     for (int record = 0; record < store.RecordCount(); ++record) {
-        const QStringList none;
-        const QStringList &fields = record < count ? table.records[record].fields : none;
-        for (int item = 0; item < columns; ++item)
-            store.SetValue(record, item, item < fields.size() ? fields[item] : store.column(item)->defaultText());
+        QStringList cells;
+        if (record < count) {
+            const circlecsv::CircleRecord &read = file.records[std::size_t(record)];
+            cells = {QString::fromStdString(read.name), QString::fromStdString(read.power),
+                     QString::fromStdString(read.level)};
+        }
+        for (int item = 0; item < store.columnCount(); ++item)
+            store.SetValue(record, item, item < cells.size() ? cells[item] : store.column(item)->defaultText());
     }
     return {};
 }
@@ -118,28 +109,31 @@ Pasted pasteBlock(GridDataController &store, int row, int column, const QString 
 
     if (column + width > store.columnCount())
         return {u"粘贴内容有 %1 列，从这一列起放不下。"_s.arg(width) + kNothingPasted};
-    for (int item = column; item < column + width; ++item)
-        if (store.column(item)->editor() == GridColumn::Label)
-            return {u"粘贴的范围包括只读的计算结果列。"_s + kNothingPasted};
+    // Checked whole before anything is written; read-only columns are
+    // passed over, as their cells are the calculation's.
+    QList<QStringList> cells;
     for (qsizetype line = 0; line < table.records.size(); ++line) {
+        QStringList &row = cells.emplace_back();
         const QStringList &fields = table.records[line].fields;
-        for (int item = 0; item < fields.size(); ++item) {
-            const QString why = refusal(store.column(column + item), fields[item]);
-            if (!why.isEmpty())
-                return {u"粘贴内容的第 %1 行："_s.arg(line + 1) + why + kNothingPasted};
+        for (int item = 0; item < width; ++item) {
+            const QString field = item < fields.size() ? fields[item] : u""_s;
+            const GridColumn *target = store.column(column + item);
+            const std::optional<QString> text = cellText(target, field);
+            if (!text)
+                return {u"粘贴内容的第 %1 行："_s.arg(line + 1) + refusal(target, field) + kNothingPasted};
+            row << *text;
         }
     }
 
     const int rows = int(table.records.size());
     if (row + rows > store.RecordCount())
         store.SetRecordCount(row + rows);
-    for (int line = 0; line < rows; ++line) {
-        const QStringList &fields = table.records[line].fields;
-        // A short line empties the rest of its row in the block, as a
-        // spreadsheet pastes it.
+    // A short line empties the rest of its row in the block, as a
+    // spreadsheet pastes it.
+    for (int line = 0; line < rows; ++line)
         for (int item = 0; item < width; ++item)
-            store.SetValue(row + line, column + item, item < fields.size() ? fields[item] : u""_s);
-    }
+            if (store.column(column + item)->editor() != GridColumn::Label)
+                store.SetValue(row + line, column + item, cells[line][item]);
     return {QString(), rows, width};
 }
 

@@ -8,22 +8,22 @@
 //   column: name, power, level, value.
 // - Written as UTF-8 with a byte-order mark, comma-separated, lines ended by
 //   CRLF, a field quoted only when it holds a comma, quote or line break.
-// - Read with or without the byte-order mark, with comma, semicolon or tab
-//   as the separator (platform/CsvText.h says how it is found). The first
-//   line is skipped when its leading fields are the captions of the columns
-//   that have one. A record may have fewer fields than the grid has columns
-//   (the rest get a fresh record's texts) but never more. A list column's
-//   field is empty or one of its items. Every field is taken as written,
-//   the value column's too, so a file written here reads back cell for cell.
+// - Read as circle_csv/circle_file.h has it, after platform/CsvText.h has
+//   decoded the bytes (UTF-8 or UTF-16 by their byte-order mark, else UTF-8,
+//   else GB18030): a header by its content, levels trimmed and in either
+//   writing, powers that the calculation reads as integers. The value
+//   column is never taken from a file: it starts at "0" and is the
+//   calculation's to fill.
 // - An import replaces the records from the first on and grows the grid
 //   when the file has more; records past the file's become fresh. One bad
 //   record refuses the whole file: the message names its line.
 //
 // The clipboard block follows the same cell rules, tab-separated, one line
 // per record, quoted as the CSV file is. A paste lands at a cell, grows the
-// grid when it reaches past the last record, and is refused as a whole when
-// it would write a read-only column, run past the last column or put a text
-// into a list column that is none of its items.
+// grid when it reaches past the last record, passes over read-only columns
+// (whole rows copied from the grid paste back), and is refused as a whole
+// when it would run past the last column or put a text into a list column
+// that is none of its items (read as a file's levels are).
 //
 // Messages are in Chinese, for the user, and end in a line saying that nothing
 // was changed.

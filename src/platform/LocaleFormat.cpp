@@ -1,6 +1,6 @@
 #include "LocaleFormat.h"
 
-#include "number_text/number_text.h"
+numtext::TFormatSettings FormatSettings;
 
 char16_t DecimalSeparatorOf(const QLocale &locale)
 {
@@ -15,8 +15,8 @@ char16_t DecimalSeparatorOf(const QString &decimalSymbol)
 void UpdateFormatSettings()
 {
 #ifdef Q_OS_WIN
-    numtext::FormatSettings.DecimalSeparator = DecimalSeparatorOf(UserDecimalSymbol());
+    FormatSettings.DecimalSeparator = DecimalSeparatorOf(UserDecimalSymbol());
 #else
-    numtext::FormatSettings.DecimalSeparator = DecimalSeparatorOf(QLocale::system());
+    FormatSettings.DecimalSeparator = DecimalSeparatorOf(QLocale::system());
 #endif
 }

@@ -50,8 +50,17 @@ public:
     }
 
     Extended read(std::u16string_view text) const { return numtext::StrToFloat(text, settings_); }
+    // An input's text; should it not convert, the run stopped at `input`.
+    Extended read(std::u16string_view text, PersonalInput input)
+    {
+        stoppedAt_ = input;
+        const Extended value = read(text);
+        stoppedAt_.reset();
+        return value;
+    }
     // A result written earlier in this run, read back as shown.
     Extended read(PersonalOutput output) const { return read(text(output)); }
+    std::optional<PersonalInput> stoppedAt() const { return stoppedAt_; }
     const std::u16string &text(PersonalOutput output) const { return texts_.at(output); }
     // The next result: a value as FloatToStr writes it, or a text as it is.
     void write(Extended value) { texts_.push_back(numtext::FloatToStr(value, settings_)); }
@@ -60,7 +69,10 @@ public:
 private:
     const numtext::TFormatSettings &settings_;
     std::vector<std::u16string> &texts_;
+    std::optional<PersonalInput> stoppedAt_;
 };
+
+PersonalInput Attribute(std::size_t n) { return {PersonalInput::Attribute, n}; }
 
 void Calculate(const PersonalInputs &in, Run &run)
 {
@@ -68,30 +80,26 @@ void Calculate(const PersonalInputs &in, Run &run)
 
     // The largest attribute, in this order of reading; on equality the
     // second operand wins. Only the largest is rounded to double.
-    const Extended a7 = run.read(politics);
-    const Extended a6 = run.read(intelligence);
-    const Extended a4 = run.read(leadership);
-    const Extended a5 = run.read(force);
+    const Extended a7 = run.read(politics, Attribute(3));
+    const Extended a6 = run.read(intelligence, Attribute(2));
+    const Extended a4 = run.read(leadership, Attribute(0));
+    const Extended a5 = run.read(force, Attribute(1));
     const Extended m1 = a4 > a5 ? a4 : a5;
     const Extended m2 = a6 > m1 ? a6 : m1;
     const Extended m3 = a7 > m2 ? a7 : m2;
     const double maxtemp = ToDouble(m3);
 
     // Attribute score: seven tenths of the largest, one tenth of the rest.
-    const Extended b4 = run.read(leadership);
-    const Extended b5 = run.read(force);
-    const Extended b6 = run.read(intelligence);
-    const Extended b7 = run.read(politics);
-    const Extended s = Add(Add(Add(b4, b5), b6), b7);
+    const Extended s = Add(Add(Add(a4, a5), a6), a7);
     run.write(Add(Mul(Sub(s, Extended(maxtemp)), kOtherAttributes), Mul(kLargestAttribute, Extended(maxtemp))));
     run.copy(run.text(AttributeScore));
 
-    run.write(Mul(run.read(in.merit), kMerit));
+    run.write(Mul(run.read(in.merit, {PersonalInput::Merit}), kMerit));
 
     // Skill score.
     std::array<Extended, 20> k{};
     for (std::size_t n = 0; n < k.size(); ++n)
-        k[n] = run.read(in.skillLevels[n]);
+        k[n] = run.read(in.skillLevels[n], {PersonalInput::SkillLevel, n});
     Extended t = Mul(Add(Add(Add(Add(k[0], k[1]), k[2]), k[3]), k[4]), kFirstFiveSkills);
     for (std::size_t n = 5; n < k.size(); ++n)
         t = Add(t, Mul(k[n], kSkillWeights[n - 5]));
@@ -110,14 +118,14 @@ void Calculate(const PersonalInputs &in, Run &run)
     const Extended p1 = run.read(AttributeScoreShown);
     const Extended p2 = run.read(MeritScore);
     const Extended p3 = run.read(SkillScore);
-    const Extended p4 = run.read(TechniqueScore);
+    const Extended p4 = run.read(run.text(TechniqueScore), {PersonalInput::CommandValue});
     const Extended p5 = run.read(AptitudeScore);
     run.write(Add(Add(Add(Add(p1, p2), p3), p4), p5));
 
     // Friend-circle sum over every record, each partial sum rounded to double.
     double sumtemp = 0;
-    for (const std::u16string &value : in.friendValues)
-        sumtemp = ToDouble(Add(run.read(value), Extended(sumtemp)));
+    for (std::size_t n = 0; n < in.friendValues.size(); ++n)
+        sumtemp = ToDouble(Add(run.read(in.friendValues[n], {PersonalInput::FriendValue, n}), Extended(sumtemp)));
     run.write(Extended(sumtemp));
 
     const Extended q1 = run.read(PersonalTotal);
@@ -136,6 +144,7 @@ PersonalResult CalculatePersonal(const PersonalInputs &in, const numtext::TForma
         Calculate(in, run);
     } catch (const numtext::Exception &e) {
         result.error = e.Message();
+        result.stoppedAt = run.stoppedAt();
     }
     return result;
 }

@@ -55,12 +55,22 @@ enum PersonalOutput : std::size_t {
     PersonalOutputCount
 };
 
+// An input of PersonalInputs, for pointing the player at the one to correct.
+struct PersonalInput {
+    enum Kind { Merit, Attribute, SkillLevel, CommandValue, FriendValue } kind = Merit;
+    std::size_t index = 0;  // within attributes, skillLevels or friendValues
+    friend bool operator==(const PersonalInput &, const PersonalInput &) = default;
+};
+
 struct PersonalResult {
     // The texts of the results reached, indexed by PersonalOutput: all of
     // them after a complete run, the first few when an error stopped it.
     std::vector<std::u16string> texts;
     // The message of the error that stopped the run, if one did.
     std::optional<std::u16string> error;
+    // The input whose text did not convert, when that stopped the run (not
+    // set for an arithmetic error, which no one text causes).
+    std::optional<PersonalInput> stoppedAt;
 };
 
 PersonalResult CalculatePersonal(const PersonalInputs &in, const numtext::TFormatSettings &settings);

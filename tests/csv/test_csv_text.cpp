@@ -71,8 +71,16 @@ void TestCsvText::readsFiles_data()
                                                 << u"3:引号没有配对或位置不对"_s;
     QTest::newRow("text after a closing quote") << "\"a\"b,c\n"_ba << QStringList{}
                                                  << u"1:引号没有配对或位置不对"_s;
-    QTest::newRow("not UTF-8 (GBK)") << "\xD5\xC5\xC8\xFD,1\r\n"_ba << QStringList{}
-                                     << u"0:文件不是 UTF-8 编码的文本"_s;
+    // What spreadsheets on Chinese Windows write: GBK without a byte-order
+    // mark, and "Unicode text", UTF-16 LE with one, tab-separated.
+    QTest::newRow("GBK") << "\xD5\xC5\xC8\xFD,1,\xBD\xE1\xB0\xDD\r\n"_ba << QStringList{u"1:张三|1|结拜"_s}
+                         << QString();
+    QTest::newRow("UTF-16 LE, tabs") << QByteArray("\xFF\xFE\x20\x5F\x09\x4E\t\x00" "1\x00\r\x00\n\x00", 14)
+                                     << QStringList{u"1:张三|1"_s} << QString();
+    QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF\x5F\x20\x4E\x09\x00,\x00" "1", 10) << QStringList{u"1:张三|1"_s}
+                               << QString();
+    QTest::newRow("neither UTF-8 nor GB18030") << "a\xFF,1\r\n"_ba << QStringList{}
+                                               << u"0:文件的编码无法识别：它不是 UTF-8、UTF-16 或 GB18030（GBK）编码的文本"_s;
 }
 
 void TestCsvText::readsFiles()

@@ -12,9 +12,8 @@ TEST(Errors, FaultMessages)
     EXPECT_EQ(EZeroDivide().Message(), u"Floating point division by zero");
     EXPECT_EQ(EInvalidOp().Message(), u"Invalid floating point operation");
     EXPECT_STREQ(EOverflow().what(), "Floating point overflow");
-    // The display catches by kind: the faults share one base, the abort is apart.
+    // The display catches by kind: the faults share one base.
     EXPECT_THROW(throw EZeroDivide(), EMathError);
-    EXPECT_THROW(throw EAbort(), Exception);
 }
 
 TEST(Errors, ToUtf8)

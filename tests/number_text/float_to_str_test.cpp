@@ -88,8 +88,6 @@ TEST(FloatToStr, WritesTheSeparatorOfTheSettings)
     EXPECT_EQ(FloatToStr(X(-0.00125L), kComma), u"-0,00125");
     EXPECT_EQ(FloatToStr(X(1.5e20L), kComma), u"1,5E20");
     EXPECT_EQ(FloatToStr(X(1e20L), kComma), u"1E20");
-    const numtext::test::SeparatorGuard guard(u',');
-    EXPECT_EQ(FloatToStr(X(12.5L)), u"12,5");
 }
 
 Extended fromBits(std::uint64_t significand, std::uint16_t signExponent)

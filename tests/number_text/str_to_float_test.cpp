@@ -144,13 +144,6 @@ TEST(StrToFloat, CommaSeparatorTakesThePlaceOfThePoint)
     EXPECT_FALSE(TryStrToFloat(u"1.000,5", v, kComma));
 }
 
-TEST(StrToFloat, OverloadWithoutSettingsReadsTheGlobalSettings)
-{
-    const numtext::test::SeparatorGuard guard(u',');
-    EXPECT_EQ(StrToFloat(u"12,5"), Extended(12.5));
-    EXPECT_THROW(StrToFloat(u"12.5"), EConvertError);
-}
-
 // "1E<k>" multiplies 1 by a single table factor, so it shows the factor
 // itself: every one must be the extended value nearest to its power.
 TEST(StrToFloat, ScalingFactorsAreTheNearestPowersOfTen)

@@ -126,18 +126,6 @@ inline std::string bitsOf(Extended v)
     return buf;
 }
 
-// Sets the process-wide decimal separator for one test.
-class SeparatorGuard {
-public:
-    explicit SeparatorGuard(char16_t separator) : saved_(FormatSettings) { FormatSettings.DecimalSeparator = separator; }
-    ~SeparatorGuard() { FormatSettings = saved_; }
-    SeparatorGuard(const SeparatorGuard &) = delete;
-    SeparatorGuard &operator=(const SeparatorGuard &) = delete;
-
-private:
-    TFormatSettings saved_;
-};
-
 // Table rows are named by their place in the table ("row7"), so a failure
 // names the same row on every run.
 struct RowNamer {

@@ -30,6 +30,33 @@ TEST_P(PersonalTable, WritesTheTextsOfEachStage)
 INSTANTIATE_TEST_SUITE_P(Cases, PersonalTable, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<Case> &info) { return "row" + std::to_string(info.index); });
 
+// The input to point the player at is the one whose text stopped the run,
+// in the order the run reads them; an arithmetic error names none.
+TEST(Personal, TellsWhichInputStoppedIt)
+{
+    using rules::PersonalInput;
+    struct Row {
+        std::function<void(PersonalInputs &)> change;
+        std::optional<PersonalInput> stoppedAt;
+    };
+    const Row rows[] = {
+        {[](PersonalInputs &) {}, std::nullopt},
+        {[](PersonalInputs &in) { Attributes(in, u"xyz", u"50", u"83", u"abc"); }, PersonalInput{PersonalInput::Attribute, 3}},
+        {[](PersonalInputs &in) { Attributes(in, u"9B", u"5O", u"8x", u"100"); }, PersonalInput{PersonalInput::Attribute, 2}},
+        {[](PersonalInputs &in) { Attributes(in, u"9B", u"50", u"83", u"100"); }, PersonalInput{PersonalInput::Attribute, 0}},
+        {[](PersonalInputs &in) { in.merit = u"２５０００"; }, PersonalInput{PersonalInput::Merit}},
+        {[](PersonalInputs &in) { in.skillLevels[19] = u"五"; }, PersonalInput{PersonalInput::SkillLevel, 19}},
+        {[](PersonalInputs &in) { in.commandValue = u""; }, PersonalInput{PersonalInput::CommandValue}},
+        {[](PersonalInputs &in) { in.friendValues[42] = u"x"; }, PersonalInput{PersonalInput::FriendValue, 42}},
+        {[](PersonalInputs &in) { Attributes(in, u"98", u"50", u"83", u"1E309"); }, std::nullopt},
+    };
+    for (const Row &row : rows) {
+        PersonalInputs in = Initial();
+        row.change(in);
+        EXPECT_EQ(rules::CalculatePersonal(in, {u'.'}).stoppedAt, row.stoppedAt);
+    }
+}
+
 // The separator is the caller's: with "," the inputs are read and the results
 // written with a comma, and a "." is no separator.
 TEST(Personal, UsesTheGivenDecimalSeparator)

@@ -4,6 +4,7 @@
 #include "WindowTest.h"
 
 #include "number_text/number_text.h"
+#include "platform/LocaleFormat.h"
 
 class TestComma : public QObject {
     Q_OBJECT
@@ -13,7 +14,7 @@ private slots:
     {
         if (QLocale::system().decimalPoint() != QStringLiteral(","))
             QSKIP("needs a locale with a decimal comma (LC_ALL=de_DE.UTF-8)");
-        QCOMPARE(numtext::FormatSettings.DecimalSeparator, u',');
+        QCOMPARE(FormatSettings.DecimalSeparator, u',');
     }
     void init() { showFreshForm(); }
 

@@ -311,7 +311,8 @@ private slots:
             QCOMPARE(box.buttons, 1);
         }
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form1->Button2));
+        // The focus goes to the box the message quotes, for correcting it.
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(Form1->Edit4));
         QCOMPARE(Form1->Label43->text(), QStringLiteral("nil"));
 
         typeInto(Form1->Edit4, QStringLiteral("98"));
@@ -390,10 +391,10 @@ private slots:
 
     void localeChangeIsReadAgain()
     {
-        numtext::FormatSettings.DecimalSeparator = u'#';
+        FormatSettings.DecimalSeparator = u'#';
         QEvent change(QEvent::LocaleChange);
         QCoreApplication::sendEvent(qApp, &change);
-        QCOMPARE(numtext::FormatSettings.DecimalSeparator, DecimalSeparatorOf(QLocale::system()));
+        QCOMPARE(FormatSettings.DecimalSeparator, DecimalSeparatorOf(QLocale::system()));
     }
 
     void decimalSeparatorOfLocale()

@@ -778,10 +778,6 @@ void TestGrid::pasteIsAllOrNothing_data()
     QTest::newRow("a bad level past the last record")
         << u"x\t\t亲密\ny\t\t好友"_s << QPoint(0, 4)
         << u"粘贴内容的第 2 行：羁绊等级“好友”不是%1之一。"_s.arg(kLevelList) + nothing;
-    QTest::newRow("onto the value column") << u"5"_s << QPoint(3, 0)
-                                          << u"粘贴的范围包括只读的计算结果列。"_s + nothing;
-    QTest::newRow("reaching into the value column") << u"亲密\t5"_s << QPoint(2, 1)
-                                                   << u"粘贴的范围包括只读的计算结果列。"_s + nothing;
     QTest::newRow("wider than the grid") << u"a\tb\tc\td\te"_s << QPoint(0, 0)
                                          << u"粘贴内容有 5 列，从这一列起放不下。"_s + nothing;
 }
@@ -821,23 +817,23 @@ void TestGrid::importFile_data()
         << "a,1,亲密\nb\n"_ba
         << QList<QStringList>{{u"a"_s, u"1"_s, u"亲密"_s, u"0"_s}, {u"b"_s, u""_s, u""_s, u"0"_s}, kFresh, kFresh, kFresh}
         << QString();
-    QTest::newRow("semicolons, the value cell as written")
+    QTest::newRow("semicolons, the value cell not taken")
         << "羁绊名;对方个人战斗力;羁绊等级\r\n\"x;y\";7;;12.5\r\n"_ba
-        << QList<QStringList>{{u"x;y"_s, u"7"_s, u""_s, u"12.5"_s}, kFresh, kFresh, kFresh, kFresh} << QString();
+        << QList<QStringList>{{u"x;y"_s, u"7"_s, u""_s, u"0"_s}, kFresh, kFresh, kFresh, kFresh} << QString();
     QTest::newRow("tabs") << "\"a\tb\"\t1\t仇敌\t0\n"_ba
                           << QList<QStringList>{{u"a\tb"_s, u"1"_s, u"仇敌"_s, u"0"_s}, kFresh, kFresh, kFresh, kFresh}
                           << QString();
     QTest::newRow("a level outside the six")
         << header + "a,1,亲密,0\r\n\"b\r\nc\",2,朋友,0\r\n"_ba << QList<QStringList>{}
         << u"第 3 行：羁绊等级“朋友”不是%1之一。\n未导入任何记录。"_s.arg(kLevelList);
-    QTest::newRow("too many columns") << "a,1,亲密,0,\r\n"_ba << QList<QStringList>{}
+    QTest::newRow("too many columns") << "a,1,亲密,0,x\r\n"_ba << QList<QStringList>{}
                                       << u"第 1 行：有 5 列，最多 4 列。\n未导入任何记录。"_s;
     QTest::newRow("a quote out of place") << "a,1,亲密\nb\"c,2,亲密\n"_ba << QList<QStringList>{}
                                           << u"第 2 行：引号没有配对或位置不对。\n未导入任何记录。"_s;
     QTest::newRow("the header alone") << header << QList<QStringList>{}
                                       << u"文件里没有记录。\n未导入任何记录。"_s;
-    QTest::newRow("not UTF-8") << "\xD5\xC5\xC8\xFD,1,\xC7\xD7\xC3\xDC\r\n"_ba << QList<QStringList>{}
-                               << u"文件不是 UTF-8 编码的文本。\n未导入任何记录。"_s;
+    QTest::newRow("neither UTF-8 nor GB18030") << "a\xFF,1\r\n"_ba << QList<QStringList>{}
+        << u"文件的编码无法识别：它不是 UTF-8、UTF-16 或 GB18030（GBK）编码的文本。\n未导入任何记录。"_s;
 }
 
 void TestGrid::importFile()
@@ -865,11 +861,17 @@ void TestGrid::importFile()
     }
 }
 
+// Every cell but the values, which are the calculation's and start at "0".
 void TestGrid::exportThenImportGivesTheSameCircle()
 {
     fillAwkwardTexts();
+    const QStringList powers = {u"-12"_s, u""_s, u"2147483647"_s};
+    for (int row = 0; row < 3; ++row)
+        store()->SetValue(row, 1, powers[row]);
     store()->SetRecordCount(7);
-    const QList<QStringList> circle = records();
+    QList<QStringList> circle = records();
+    for (QStringList &record : circle)
+        record[3] = u"0"_s;
 
     QTemporaryDir dir;
     const QString path = dir.filePath(u"朋友圈.csv"_s);
@@ -878,7 +880,7 @@ void TestGrid::exportThenImportGivesTheSameCircle()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF羁绊名,对方个人战斗力,羁绊等级,\r\n"));
-    QCOMPARE(bytes.count("\r\n"), 8 + 1);  // eight lines, and the CRLF inside a name's cell
+    QCOMPARE(bytes.count("\r\n"), 8);
 
     store()->SetRecordCount(2);
     for (int item = 0; item < 3; ++item)

@@ -16,6 +16,7 @@
 #include "WindowTest.h"
 
 #include "number_text/number_text.h"
+#include "platform/LocaleFormat.h"
 #include "session/SessionKeeper.h"
 
 #include <QClipboard>
@@ -702,14 +703,14 @@ void TestMonkey::checkOutputsConvert()
     for (QLineEdit *out : {Form1->Edit8, Form1->Edit11, Form1->Edit12, Form1->Edit13, Form1->Edit14, Form1->Edit15,
                            Form1->Edit16, Form1->Edit17}) {
         try {
-            numtext::StrToFloat(view(out->text()));
+            numtext::StrToFloat(view(out->text()), FormatSettings);
         } catch (...) {
             fail(QStringLiteral("%1 reads \"%2\" after a calculation without error")
                      .arg(out->objectName(), shortened(out->text())));
         }
     }
     try {
-        numtext::StrToFloat(view(Form1->Label43->text()));
+        numtext::StrToFloat(view(Form1->Label43->text()), FormatSettings);
     } catch (...) {
         fail(QStringLiteral("the total reads \"%1\"").arg(shortened(Form1->Label43->text())));
     }
@@ -852,6 +853,24 @@ bool wellFormed(const QList<QStringList> &cells)
     return true;
 }
 
+// The cells a file or a paste carries: the values are the calculation's.
+QList<QStringList> withoutValues(QList<QStringList> cells)
+{
+    for (QStringList &row : cells)
+        row = row.mid(0, 3);
+    return cells;
+}
+
+// An import takes a circle only when every power is empty or an integer.
+bool powersImport(const QList<QStringList> &cells)
+{
+    std::int32_t value = 0;
+    for (const QStringList &row : cells)
+        if (!row[1].isEmpty() && !numtext::TryStrToInt(row[1].toStdU16String(), value))
+            return false;
+    return true;
+}
+
 // The first record in which two circles differ, both ways, for the report.
 QString firstDifference(const QList<QStringList> &expected, const QList<QStringList> &actual)
 {
@@ -924,10 +943,14 @@ void TestMonkey::copyPasteCells()
         if (circle() != before)
             fail(QStringLiteral("a refused paste changed the grid"));
     } else if (!copied.isEmpty() && wellFormed(copied)) {
-        for (int row = 0; row < copied.size(); ++row)
-            if (circle()[at.y() + row].mid(at.x(), copied[row].size()) != copied[row])
-                fail(QStringLiteral("pasting what was copied gave other cells: ")
-                     + firstDifference({copied[row]}, {circle()[at.y() + row].mid(at.x(), copied[row].size())}));
+        // The value column is passed over: its cells are computed.
+        for (int row = 0; row < copied.size(); ++row) {
+            const QStringList pasted = circle()[at.y() + row].mid(at.x(), copied[row].size());
+            for (int item = 0; item < copied[row].size(); ++item)
+                if (at.x() + item != 3 && pasted[item] != copied[row][item])
+                    fail(QStringLiteral("pasting what was copied gave other cells: ")
+                         + firstDifference({copied[row]}, {pasted}));
+        }
     }
 }
 
@@ -957,12 +980,19 @@ void TestMonkey::importOrExport()
     finishEdit();
     const QList<QStringList> before = circle();
     if (dice_.chance(0.5)) {
-        if (!grid->exportFile(path))
+        if (!grid->exportFile(path)) {
             fail(QStringLiteral("export failed"));
-        else if (!grid->importFile(path))
+        } else if (grid->importFile(path)) {
+            if (!powersImport(before))
+                fail(QStringLiteral("a file with a power that is no integer was taken"));
+            else if (wellFormed(before) && withoutValues(circle()) != withoutValues(before))
+                fail(QStringLiteral("export then import changed the circle: ")
+                     + firstDifference(withoutValues(before), withoutValues(circle())));
+        } else if (powersImport(before) && wellFormed(before)) {
             fail(QStringLiteral("a file just exported was refused"));
-        else if (wellFormed(before) && circle() != before)
-            fail(QStringLiteral("export then import changed the circle: ") + firstDifference(before, circle()));
+        } else if (circle() != before) {
+            fail(QStringLiteral("a refused import changed the grid"));
+        }
         return;
     }
     const int records = dice_.chance(0.8) ? dice_.between(1, 20) : dice_.between(90, 130);

@@ -6,6 +6,7 @@
 #include "WindowTest.h"
 
 #include "number_text/number_text.h"
+#include "platform/LocaleFormat.h"
 
 #include <windows.h>
 
@@ -36,12 +37,12 @@ private slots:
     {
         ErrorBoxWatcher watcher;
         setDecimalSymbol(L".");
-        QTRY_COMPARE(numtext::FormatSettings.DecimalSeparator, u'.');
+        QTRY_COMPARE(FormatSettings.DecimalSeparator, u'.');
         clickButton(Form1->Button2);
         QCOMPARE(Form1->Label43->text(), QStringLiteral("168.7"));
 
         setDecimalSymbol(L",");
-        QTRY_COMPARE(numtext::FormatSettings.DecimalSeparator, u',');
+        QTRY_COMPARE(FormatSettings.DecimalSeparator, u',');
         clickButton(Form1->Button2);
         QCOMPARE(Form1->Edit8->text(), QStringLiteral("93,1"));
         QCOMPARE(Form1->Label43->text(), QStringLiteral("168,7"));

@@ -14,7 +14,7 @@
 #include "number_text/number_text.h"
 #include "rules/friend_circle.h"
 #include "rules/personal_power.h"
-#include "circle_csv.h"
+#include "circle_files.h"
 #include "text_list.h"
 
 namespace {
@@ -130,7 +130,7 @@ EMSCRIPTEN_KEEPALIVE const char16_t *ErrorBoxText(const char16_t *units, std::si
     return Answer(out);
 }
 
-// The circle's CSV files (circle_csv.h).
+// The circle's CSV files (circle_files.h).
 
 // In: the file's bytes. Out: the label of the encoding to decode them in.
 EMSCRIPTEN_KEEPALIVE const char16_t *CircleFileEncoding(const char *bytes, std::size_t count)

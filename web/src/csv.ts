@@ -1,7 +1,8 @@
 // The circle in and out as CSV files, in the desktop's format. Which
 // encoding a file is read in, what is taken and what is refused are the
-// module's (web/module/circle_csv.h); the page decodes, reads and writes the
-// bytes with the browser's own TextDecoder, TextEncoder and downloads.
+// module's (web/module/circle_files.h, on the rules the desktop shares); the
+// page decodes, reads and writes the bytes with the browser's own
+// TextDecoder, TextEncoder and downloads.
 import type { Page } from './main';
 
 const FILE_NAME = '朋友圈.csv';
@@ -32,7 +33,8 @@ export async function importFile(page: Page, bytes: Uint8Array): Promise<void> {
     return;
   }
   page.grid.setRecords(taken.records);
-  page.save();
+  // A file's values are never taken: the records get theirs at once.
+  page.run(() => page.calfriends());
 }
 
 function exportFile(page: Page): void {

@@ -93,7 +93,8 @@ test('the worked example, an error, the circle, page switches, a reload, a GB180
   const input = await page.$('#CsvFile');
   await (input as unknown as { uploadFile(path: string): Promise<void> }).uploadFile(csv);
   await page.waitForFunction(() => document.querySelector<HTMLInputElement>('tbody td.name input')?.value === '关羽');
-  assert.equal(await page.$eval(`${row(1)} td.power input`, (e) => (e as HTMLInputElement).value), '10,000');
+  assert.equal(await page.$eval(`${row(1)} td.power input`, (e) => (e as HTMLInputElement).value), '10000');
+  await page.waitForFunction(() => document.querySelector('tbody tr:nth-child(2) td.value')?.textContent === '40');
   await page.close();
 });
 

@@ -169,7 +169,7 @@ describe('CSV files', () => {
       ]),
     );
 
-  test('export then import restores every cell; GB18030 and UTF-16 files read; a bad file is refused whole', async () => {
+  test('export then import restores every cell; GB18030 and UTF-16 files read and calculate; a bad file is refused whole', async () => {
     const page = await openPage();
     await page.click('#Tab2');
     await fillRecord(page, 0, '关羽, "云长"', '12000', '结拜');
@@ -186,13 +186,13 @@ describe('CSV files', () => {
     await page.setInputFiles('#CsvFile', file('gb.csv', GB18030_FILE));
     assert.deepEqual((await gridCells(page)).slice(0, 3), [
       ['关羽', '12000', '结拜', '60'],
-      ['张飞', '10,000', '亲密', ''],
+      ['张飞', '10000', '亲密', '40'],
       ['', '', '', '0'],
     ]);
     assert.equal((await gridCells(page)).length, 100);
 
     await page.setInputFiles('#CsvFile', file('utf16.csv', UTF16_FILE));
-    assert.deepEqual((await gridCells(page))[0], ['甲', '1', '仇敌', '0']);
+    assert.deepEqual((await gridCells(page))[0], ['甲', '1', '仇敌', '-0.005']);
 
     await page.setInputFiles('#CsvFile', file('round.csv', exported));
     assert.deepEqual(await gridCells(page), before);

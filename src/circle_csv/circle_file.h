@@ -1,0 +1,62 @@
+#pragma once
+// The friend circle as a file: which lines are records, which first line is
+// a header, what a level and a power may be, and why a file is refused.
+// Text in and out is UTF-8; decoding a file's bytes is the caller's.
+//
+// - The separator is found from the first line (delimited.h); quotes are
+//   read strictly.
+// - A first line whose power field is not empty, not an integer and holds
+//   no digit, and whose level field is not a level, is a header, whatever
+//   its wording, and is skipped.
+// - A record holds name, power, level and perhaps a value, which is never
+//   taken: values are the calculation's. Fields past the fourth must be
+//   empty (a spreadsheet pads short rows of a ragged sheet).
+// - A level is trimmed of spaces and may be written in traditional
+//   characters; it is stored as one of the six, or empty.
+// - A power is empty or an integer as the calculation reads it.
+// One bad record refuses the whole file; the refusal names its line.
+//
+// Ex: "名字,战力,关系\r\n刘备,12345, 結拜 \r\n" -> {"刘备", "12345", "结拜"}
+// Ex: "刘备,１２３４５,结拜" -> refused: line 1, the power is no integer.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace circlecsv {
+
+// The level as stored: one of the six, or empty; nothing when `text` is
+// none of them in any accepted writing.
+// Ex: " 結拜\t" -> "结拜"; "" -> ""; "朋友" -> nothing.
+std::optional<std::string> NormaliseLevel(std::string_view text);
+
+// True when the calculation reads `power` as an integer.
+bool IsIntegerPower(std::string_view power);
+
+// Why a power cannot stay, for the player: what is wrong and how to write
+// it; empty when it can (an empty power can).
+std::string PowerProblem(std::string_view power);
+
+struct CircleRecord {
+    int line = 0;  // where the record starts in the text, from 1
+    std::string name;
+    std::string power;
+    std::string level;
+};
+
+struct Refusal {
+    int line = 0;  // 0 when the file as a whole is meant
+    std::string reason;
+    // "第 3 行：reason。", or the reason alone without a line.
+    std::string Message() const;
+};
+
+struct CircleFile {
+    std::vector<CircleRecord> records;
+    std::optional<Refusal> refusal;  // set: no record may be taken
+};
+
+CircleFile ReadCircleFile(std::string_view utf8);
+
+}  // namespace circlecsv

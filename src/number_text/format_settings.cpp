@@ -1,7 +1,0 @@
-#include "number_text/number_text.h"
-
-namespace numtext {
-
-TFormatSettings FormatSettings;
-
-}  // namespace numtext

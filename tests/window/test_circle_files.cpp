@@ -1,0 +1,210 @@
+// Friend-circle files as players have them, imported into the real window:
+// the encodings and layouts spreadsheets write, and the values, which are
+// always the calculation's: the total after an import equals the total of
+// the same bonds typed in.
+
+#include <QClipboard>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include "WindowTest.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Three bonds, as every accepted file below holds them.
+const QList<QStringList> kBonds = {
+    {u"刘备"_s, u"10000"_s, u"亲密"_s, u"40"_s},
+    {u"关羽"_s, u"12345"_s, u"结拜"_s, u"61.725"_s},
+    {u"张飞"_s, u"-200"_s, u"仇敌"_s, u"1"_s},
+};
+// The same in GB18030, as "CSV (逗号分隔)" is saved on Chinese Windows;
+// written out here, since the Windows build's Qt cannot encode it.
+const QByteArray kGbRecords = "\xC1\xF5\xB1\xB8,10000,\xC7\xD7\xC3\xDC\r\n\xB9\xD8\xD3\xF0,12345,\xBD\xE1\xB0\xDD\r\n"
+                              "\xD5\xC5\xB7\xC9,-200,\xB3\xF0\xB5\xD0\r\n";
+const QByteArray kGbHeader = "\xEE\xBF\xB0\xED\xC3\xFB,\xB6\xD4\xB7\xBD\xB8\xF6\xC8\xCB\xD5\xBD\xB6\xB7\xC1\xA6,"
+                             "\xEE\xBF\xB0\xED\xB5\xC8\xBC\xB6,\r\n";
+
+QByteArray utf16(const QString &text, bool bigEndian)
+{
+    QByteArray bytes = bigEndian ? "\xFE\xFF"_ba : "\xFF\xFE"_ba;
+    for (const QChar c : text) {
+        char unit[2];
+        if (bigEndian)
+            qToBigEndian(c.unicode(), unit);
+        else
+            qToLittleEndian(c.unicode(), unit);
+        bytes.append(unit, 2);
+    }
+    return bytes;
+}
+
+QList<QStringList> circleRecords(int count)
+{
+    QList<QStringList> out;
+    const GridDataController *store = Form1->cxGrid1TableView1->DataController();
+    for (int row = 0; row < count; ++row) {
+        QStringList cells;
+        for (int item = 0; item < 4; ++item)
+            cells << store->GetValue(row, item);
+        out << cells;
+    }
+    return out;
+}
+
+QString totalAfterCalculation()
+{
+    ErrorBoxWatcher watcher;
+    Form1->PageControl1->setCurrentIndex(0);
+    clickButton(Form1->Button2);
+    settle();
+    return watcher.boxes.isEmpty() ? Form1->Label43->text() : watcher.texts().join(u'\n');
+}
+
+}  // namespace
+
+class TestCircleFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void acceptedFiles_data();
+    void acceptedFiles();
+    void refusedFiles_data();
+    void refusedFiles();
+    void wholeRowsPasteBackAndAreCalculated();
+
+private:
+    bool import(const QByteArray &bytes);
+
+    QTemporaryDir dir_;
+    QString typedTotal_;
+};
+
+void TestCircleFiles::initTestCase()
+{
+    showFreshForm();
+    Form1->PageControl1->setCurrentIndex(1);
+    for (int row = 0; row < kBonds.size(); ++row)
+        enterBond(row, kBonds[row][0], kBonds[row][1], kBonds[row][2]);
+    typedTotal_ = totalAfterCalculation();
+    QCOMPARE(typedTotal_, u"271.425"_s);
+}
+
+void TestCircleFiles::init()
+{
+    showFreshForm();
+    Form1->PageControl1->setCurrentIndex(1);
+}
+
+bool TestCircleFiles::import(const QByteArray &bytes)
+{
+    const QString path = dir_.filePath(u"circle.csv"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the test file");
+    file.close();
+    const bool done = Form1->cxGrid1->importFile(path);
+    settle();
+    return done;
+}
+
+void TestCircleFiles::acceptedFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QString lines;
+    for (const QStringList &bond : kBonds)
+        lines += bond.mid(0, 3).join(u',') + u"\r\n"_s;
+    QString tabbed;
+    for (const QStringList &bond : kBonds)
+        tabbed += bond.mid(0, 3).join(u'\t') + u"\r\n"_s;
+
+    QTest::newRow("GB18030, no header") << kGbRecords;
+    QTest::newRow("GB18030, our header") << kGbHeader + kGbRecords;
+    QTest::newRow("UTF-16 LE with BOM and tabs (Unicode text)")
+        << utf16(u"羁绊名\t对方个人战斗力\t羁绊等级\r\n"_s + tabbed, false);
+    QTest::newRow("UTF-16 BE with BOM") << utf16(tabbed, true);
+    QTest::newRow("UTF-8 with BOM") << "\xEF\xBB\xBF"_ba + lines.toUtf8();
+    QTest::newRow("a header in English") << "Name,Power,Level,Value\r\n"_ba + lines.toUtf8();
+    QTest::newRow("traditional levels, trailing spaces")
+        << u"名字,战力,关系\n刘备,10000,親密 \n关羽,12345, 結拜\n张飞,-200,仇敵\u3000\n"_s.toUtf8();
+    QTest::newRow("wrong values in the value column")
+        << u"刘备,10000,亲密,9999\n关羽,12345,结拜,-1E300\n张飞,-200,仇敌,abc\n"_s.toUtf8();
+}
+
+// Imported over records that held other values: every value is computed at
+// once, and the personal total is the one of the typed bonds.
+void TestCircleFiles::acceptedFiles()
+{
+    QFETCH(QByteArray, bytes);
+    GridDataController *store = Form1->cxGrid1TableView1->DataController();
+    for (int row = 0; row < 5; ++row)
+        store->SetValue(row, 3, u"9999"_s);
+
+    ErrorBoxWatcher watcher;
+    QVERIFY(import(bytes));
+    QCOMPARE(watcher.texts(), QStringList{});
+    QCOMPARE(circleRecords(3), kBonds);
+    QCOMPARE(circleRecords(5).at(4), (QStringList{u""_s, u""_s, u""_s, u"0"_s}));
+    QCOMPARE(totalAfterCalculation(), typedTotal_);
+}
+
+void TestCircleFiles::refusedFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");  // after the file's name
+
+    const QString hint = u"不是整数。请输入半角数字，不带逗号、小数点或空格，例如 25000。\n未导入任何记录。"_s;
+    QTest::newRow("thousands separator") << "a,1,亲密\nb,\"12,345\",亲密\n"_ba
+                                         << u"第 2 行：对方个人战斗力“12,345”"_s + hint;
+    QTest::newRow("exponent") << "a,1.2E4,亲密\n"_ba << u"第 1 行：对方个人战斗力“1.2E4”"_s + hint;
+    QTest::newRow("full-width digits, after a header")
+        << "羁绊名,对方个人战斗力,羁绊等级\na,1,\nb,１５０,结拜\n"_ba << u"第 3 行：对方个人战斗力“１５０”"_s + hint;
+    QTest::newRow("a decimal") << "a,142.15,亲密\n"_ba << u"第 1 行：对方个人战斗力“142.15”"_s + hint;
+    QTest::newRow("a level outside the six") << "a,1,朋友\n"_ba
+        << u"第 1 行：羁绊等级“朋友”不是仇敌、认识、信赖、亲密、结拜、夫妻之一。\n未导入任何记录。"_s;
+}
+
+// Nothing changes: no record, no value, no calculation.
+void TestCircleFiles::refusedFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    enterBond(0, u"刘备"_s, u"10000"_s, u"亲密"_s);
+    const QList<QStringList> before = circleRecords(100);
+
+    ErrorBoxWatcher watcher;
+    QVERIFY(!import(bytes));
+    QTRY_COMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes[0].title, u"导入"_s);
+    QVERIFY2(watcher.boxes[0].text.endsWith(u"”\n"_s + message), qPrintable(watcher.boxes[0].text));
+    QCOMPARE(circleRecords(100), before);
+}
+
+// Whole rows copied from the grid, value column and all, paste back; their
+// values are computed at once, never copied.
+void TestCircleFiles::wholeRowsPasteBackAndAreCalculated()
+{
+    enterBond(0, u"刘备"_s, u"10000"_s, u"亲密"_s);
+    QApplication::clipboard()->setText(u"关羽\t12345\t结拜\t9999\n张飞\t-200\t仇敌\t9999\n"_s);
+    GridControl *grid = Form1->cxGrid1;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    ErrorBoxWatcher watcher;
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    settle();
+    QCOMPARE(watcher.texts(), QStringList{});
+    QCOMPARE(circleRecords(3), kBonds);
+    QCOMPARE(totalAfterCalculation(), typedTotal_);
+}
+
+int main(int argc, char **argv)
+{
+    TApplication app(argc, argv);
+    TestCircleFiles test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_circle_files.moc"

@@ -295,6 +295,15 @@ describe('keeping work', () => {
 });
 
 describe('look and reach', () => {
+  // The friend page with two bonds calculated, as a picture.
+  async function shootCircle(page: Page, name: string) {
+    await page.click('#Tab2');
+    await fillRecord(page, 0, '关羽', '12000', '结拜');
+    await fillRecord(page, 1, '张飞', '10000', '亲密');
+    await page.click('#Button1');
+    await page.screenshot({ path: join(SHOTS, name) });
+  }
+
   test('a phone of 375 × 667: one column, no sideways scrolling, typed text of 16 px or more', async () => {
     const page = await openPage({ viewport: { width: 375, height: 667 }, isMobile: true, hasTouch: true });
     await page.click('#Button2');
@@ -310,11 +319,7 @@ describe('look and reach', () => {
     const button = await page.locator('#Button2').boundingBox();
     assert.ok(button !== null && button.y + button.height <= 667 && button.y > 667 - 80, JSON.stringify(button));
     await page.screenshot({ path: join(SHOTS, 'web-phone-personal.png') });
-    await page.click('#Tab2');
-    await fillRecord(page, 0, '关羽', '12000', '结拜');
-    await fillRecord(page, 1, '张飞', '10000', '亲密');
-    await page.click('#Button1');
-    await page.screenshot({ path: join(SHOTS, 'web-phone-friends.png') });
+    await shootCircle(page, 'web-phone-friends.png');
     await page.context().close();
   });
 
@@ -322,11 +327,7 @@ describe('look and reach', () => {
     const page = await openPage({ viewport: { width: 1000, height: 760 } });
     await page.click('#Button2');
     await page.screenshot({ path: join(SHOTS, 'web-desktop-personal.png'), fullPage: true });
-    await page.click('#Tab2');
-    await fillRecord(page, 0, '关羽', '12000', '结拜');
-    await fillRecord(page, 1, '张飞', '10000', '亲密');
-    await page.click('#Button1');
-    await page.screenshot({ path: join(SHOTS, 'web-desktop-friends.png') });
+    await shootCircle(page, 'web-desktop-friends.png');
     await page.context().close();
   });
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a step needs, only those that are missing.
-# Usage: scripts/deps.sh build|test|windows
+# Usage: scripts/deps.sh build|test|windows|web
 set -euo pipefail
 
 build_pkgs=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libcsv-dev fonts-noto-cjk)
@@ -14,8 +14,12 @@ test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
 windows_pkgs=(g++-mingw-w64-x86-64-posix ninja-build dpkg-dev libgtest-dev icoutils nsis zip
               wine wine64 fonts-wine libxrandr2 libxrender1 libxi6 libxcursor1 libxfixes3
               xvfb xauth xdotool imagemagick tesseract-ocr)
+# The web page (scripts/web.sh): the rules as WebAssembly and their tests
+# under Node, the native rules beside them, and the browser of its checks.
+web_pkgs=(cmake g++ make libgtest-dev emscripten dpkg-dev python3 chromium firefox-esr fonts-noto-cjk)
 
 want=("${build_pkgs[@]}")
+[[ "${1:-build}" == web ]] && want=("${web_pkgs[@]}")
 [[ "${1:-build}" == test ]] && want+=("${test_pkgs[@]}")
 [[ "${1:-build}" == windows ]] && want+=("${windows_pkgs[@]}")
 
@@ -23,6 +27,12 @@ missing=()
 for p in "${want[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Node.js may come from elsewhere than Debian's packages (with npm inside):
+# only its commands count.
+if [[ "${1:-build}" == web ]]; then
+  command -v node >/dev/null || missing+=(nodejs)
+  command -v npm >/dev/null || missing+=(npm)
+fi
 ((${#missing[@]})) || exit 0
 
 echo "Installing missing packages: ${missing[*]}"

@@ -15,27 +15,10 @@ out="$root/build/windows"
 version=1.0.0.0
 step() { echo "== $* ($(date -u +%T))" >&2; }
 
-sudo_cmd=()
-[[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
-
 step "Debian packages"
 "$root/scripts/deps.sh" windows
-# apt-get source needs Debian's source archive: the same mirrors as the
-# binary packages, with the deb-src type.
-if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q '^Package: qt6-base'; then
-  echo "Adding Debian's source packages to apt (deb-src)" >&2
-  shopt -s nullglob
-  for list in /etc/apt/sources.list.d/*.sources; do
-    grep -q '^Types: deb$' "$list" || continue
-    sed 's/^Types: deb$/Types: deb-src/' "$list" |
-      "${sudo_cmd[@]}" tee "/etc/apt/sources.list.d/deb-src-${list##*/}" >/dev/null
-  done
-  if [[ -e /etc/apt/sources.list ]]; then
-    sed -n 's/^deb /deb-src /p' /etc/apt/sources.list |
-      "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/deb-src.list >/dev/null
-  fi
-  "${sudo_cmd[@]}" apt-get update -qq
-fi
+# apt-get source needs Debian's source archive.
+"$root/scripts/deb-src.sh" qt6-base
 
 step "Static Qt for Windows"
 qt=$("$win/build-qt.sh" "$cache")

@@ -116,6 +116,15 @@ private:
 
 namespace detail {
 
+// std::bit_cast, which the libc++ of Debian's emscripten (13) lacks; GCC and
+// Clang both offer the builtin it is made of.
+template <class To, class From>
+constexpr To BitCast(const From &from) noexcept
+{
+    static_assert(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<From>);
+    return __builtin_bit_cast(To, from);
+}
+
 [[noreturn]] void raiseOverflow();
 [[noreturn]] void raiseZeroDivide();
 [[noreturn]] void raiseInvalidOp();
@@ -298,9 +307,9 @@ constexpr double ToDoubleMasked(Extended v)
     case Kind::NaN:
         return std::numeric_limits<double>::quiet_NaN();
     case Kind::Infinite:
-        return std::bit_cast<double>(sign | kDoubleInfinity);
+        return detail::BitCast<double>(sign | kDoubleInfinity);
     case Kind::Zero:
-        return std::bit_cast<double>(sign);
+        return detail::BitCast<double>(sign);
     case Kind::Finite:
         break;
     }
@@ -309,13 +318,13 @@ constexpr double ToDoubleMasked(Extended v)
     unsigned drop = 11;
     std::uint64_t biased = 0;
     if (lead > 1023)
-        return std::bit_cast<double>(sign | kDoubleInfinity);
+        return detail::BitCast<double>(sign | kDoubleInfinity);
     if (lead >= -1022)
         biased = static_cast<std::uint64_t>(lead + 1023);
     else
         drop += static_cast<unsigned>(-1022 - lead);
     if (drop > 64)
-        return std::bit_cast<double>(sign);  // below half the smallest denormal
+        return detail::BitCast<double>(sign);  // below half the smallest denormal
     const std::uint64_t kept = drop == 64 ? 0 : u.significand >> drop;
     const bool half = (u.significand >> (drop - 1) & 1) != 0;
     const bool beyondHalf = drop > 1 && (u.significand << (65 - drop)) != 0;
@@ -323,7 +332,7 @@ constexpr double ToDoubleMasked(Extended v)
     // A normal significand carries its hidden bit, which the biased
     // exponent's field absorbs: adding keeps a carry into the next binade.
     const std::uint64_t bits = biased == 0 ? rounded : ((biased - 1) << 52) + rounded;
-    return std::bit_cast<double>(sign | bits);  // a carry past the largest double gives infinity's bits
+    return detail::BitCast<double>(sign | bits);  // a carry past the largest double gives infinity's bits
 }
 
 constexpr Extended Checked(Extended r)
@@ -339,7 +348,7 @@ constexpr Extended Checked(Extended r)
 
 constexpr Extended::Extended(double d)
 {
-    const auto bits = std::bit_cast<std::uint64_t>(d);
+    const auto bits = detail::BitCast<std::uint64_t>(d);
     const bool negative = (bits >> 63) != 0;
     const int biased = static_cast<int>(bits >> 52 & 0x7FF);
     const std::uint64_t fraction = bits & 0xFFFFFFFFFFFFF;
@@ -415,7 +424,7 @@ constexpr Extended Div(Extended a, Extended b)
 constexpr double ToDouble(Extended v)
 {
     const double d = detail::ToDoubleMasked(v);
-    const bool infinite = (std::bit_cast<std::uint64_t>(d) & ~(std::uint64_t{1} << 63)) == detail::kDoubleInfinity;
+    const bool infinite = (detail::BitCast<std::uint64_t>(d) & ~(std::uint64_t{1} << 63)) == detail::kDoubleInfinity;
     if (infinite && v.IsFinite()) [[unlikely]]
         detail::raiseOverflow();
     return d;

@@ -8,21 +8,14 @@
 #include <vector>
 
 #include "number_text/errors.h"
+#include "friend_cases.h"
 #include "rules/friend_circle.h"
 
 namespace {
 
 using rules::BondRecord;
 using Values = std::vector<std::optional<std::u16string>>;
-
-struct ValueCase {
-    std::u16string power, level, value;
-
-    friend void PrintTo(const ValueCase &c, std::ostream *os)
-    {
-        *os << numtext::ToUtf8(c.power) << " " << numtext::ToUtf8(c.level);
-    }
-};
+using rules::cases::ValueCase;
 
 class BondValue : public testing::TestWithParam<ValueCase> {};
 
@@ -35,22 +28,7 @@ TEST_P(BondValue, IsPowerTimesTheLevelFactor)
     EXPECT_EQ(result.values, Values{c.value});
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BondValue,
-                         testing::Values(ValueCase{u"10000", u"亲密", u"40"},
-                                         ValueCase{u"12345", u"仇敌", u"-61.725"},
-                                         ValueCase{u"12345", u"夫妻", u"74.07"},
-                                         ValueCase{u"100", u"认识", u"0.2"},
-                                         ValueCase{u"7", u"信赖", u"0.021"},
-                                         ValueCase{u"1000", u"结拜", u"5"},
-                                         ValueCase{u"0", u"仇敌", u"0"},  // no minus sign
-                                         ValueCase{u"-1", u"认识", u"-0.002"},
-                                         ValueCase{u"2147483647", u"夫妻", u"12884901.882"},
-                                         ValueCase{u"-2147483648", u"仇敌", u"10737418.24"},
-                                         ValueCase{u"$10", u"亲密", u"0.064"},
-                                         ValueCase{u"0x10", u"亲密", u"0.064"},
-                                         ValueCase{u"$FFFFFFFF", u"认识", u"-0.002"},
-                                         ValueCase{u"  100", u"认识", u"0.2"},
-                                         ValueCase{u"+100", u"认识", u"0.2"}),
+INSTANTIATE_TEST_SUITE_P(Cases, BondValue, testing::ValuesIn(rules::cases::BondValueCases()),
                          [](const testing::TestParamInfo<ValueCase> &info) { return "row" + std::to_string(info.index); });
 
 // The grid's level list is this list.

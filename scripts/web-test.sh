@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Every check of the web page; exits non-zero when one fails. Installs the
+# Debian and npm packages it needs, builds (scripts/web/build.sh), then:
+# - the number, rules and CSV tests as WebAssembly, under Node (ctest);
+# - the same bits: the native rules' results for their tables and generated
+#   inputs against the module's, under Node;
+# - the page in Debian's Chromium, headless: the player's steps, CSV files,
+#   kept work, a phone's viewport, the single-file page from file://, and
+#   axe-core on both pages (screenshots go to build/web/screenshots);
+# - the player's steps again in Debian's Firefox ESR, through puppeteer-core.
+# Runs as root or not, with no display; the tests get a scratch home.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build/web"
+step() { echo "== $* ($(date -u +%T))" >&2; }
+
+step "Build"
+"$root/scripts/web/build.sh"
+cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCPC_NO_GUI=ON -DCPC_BUILD_TESTS=ON -DCPC_WERROR=ON >/dev/null
+nice cmake --build "$build/native" -j2 --target rules_json_driver
+
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/home" "$scratch/config" "$scratch/cache" "$scratch/data"
+export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_CACHE_HOME="$scratch/cache" \
+  XDG_DATA_HOME="$scratch/data"
+
+step "C++ tests as WebAssembly under Node"
+(cd "$build/wasm" && ctest -j2 --output-on-failure)
+
+step "Same bits, the page in Chromium and Firefox ESR, accessibility"
+cd "$root"
+CPC_WEB_BUILD="$build" node --test --test-concurrency=1 \
+  web/.out/test/same-bits.test.js web/.out/test/page.test.js web/.out/test/accessibility.test.js \
+  web/.out/test/firefox.test.js
+step "All web checks passed"

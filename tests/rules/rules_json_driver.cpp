@@ -1,0 +1,220 @@
+// Prints scenarios of both calculations, each with the results the native
+// rules give, as JSON lines: the rules' own tables and a run of generated
+// ones, each with "." and with "," as the decimal separator. The web page's
+// check feeds the same inputs to the WebAssembly module and compares.
+//
+// Usage: rules_json_driver [generated count, default 1000] [seed]
+//
+// Each line is one of
+//   {"kind":"personal","separator":".","inputs":{...},"texts":[...],"error":null}
+//   {"kind":"circle","separator":",","records":[[name,power,level],...],"values":[text|null,...],"error":"..."}
+// Texts are written with every code unit outside printable ASCII as a \u
+// escape, so lone surrogates cross unchanged.
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "friend_cases.h"
+#include "personal_cases.h"
+#include "rules/friend_circle.h"
+#include "rules/personal_power.h"
+
+namespace {
+
+std::string Json(const std::u16string &text)
+{
+    std::string out = "\"";
+    for (const char16_t unit : text) {
+        if (unit >= 0x20 && unit < 0x7F && unit != u'"' && unit != u'\\') {
+            out += char(unit);
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(unit));
+            out += escape;
+        }
+    }
+    return out + "\"";
+}
+
+std::string Json(const std::optional<std::u16string> &text) { return text ? Json(*text) : "null"; }
+
+template <class Range>
+std::string JsonArray(const Range &texts)
+{
+    std::string out = "[";
+    for (const auto &text : texts)
+        out += (out.size() > 1 ? "," : "") + Json(text);
+    return out + "]";
+}
+
+void PrintPersonal(const rules::PersonalInputs &in, char16_t separator)
+{
+    const rules::PersonalResult result = rules::CalculatePersonal(in, {separator});
+    std::printf("{\"kind\":\"personal\",\"separator\":%s,\"inputs\":{\"merit\":%s,\"attributes\":%s,"
+                "\"skillLevels\":%s,\"commandValue\":%s,\"grades\":%s,\"friendValues\":%s},"
+                "\"texts\":%s,\"error\":%s}\n",
+                Json(std::u16string(1, separator)).c_str(), Json(in.merit).c_str(), JsonArray(in.attributes).c_str(),
+                JsonArray(in.skillLevels).c_str(), Json(in.commandValue).c_str(), JsonArray(in.grades).c_str(),
+                JsonArray(in.friendValues).c_str(), JsonArray(result.texts).c_str(), Json(result.error).c_str());
+}
+
+void PrintCircle(const std::vector<rules::BondRecord> &records, char16_t separator)
+{
+    const rules::FriendCircleResult result = rules::CalculateFriendCircle(records, {separator});
+    std::string json = "[";
+    for (const rules::BondRecord &r : records)
+        json += (json.size() > 1 ? ",[" : "[") + Json(r.name) + "," + Json(r.power) + "," + Json(r.level) + "]";
+    json += "]";
+    std::printf("{\"kind\":\"circle\",\"separator\":%s,\"records\":%s,\"values\":%s,\"error\":%s}\n",
+                Json(std::u16string(1, separator)).c_str(), json.c_str(), JsonArray(result.values).c_str(),
+                Json(result.error).c_str());
+}
+
+// Texts of the shapes players type, and of the shapes that go wrong.
+class TextMaker {
+public:
+    explicit TextMaker(unsigned seed) : rng_(seed) {}
+
+    std::u16string Number(char16_t separator)
+    {
+        switch (Pick(60)) {
+        case 0: return Pick(kOdd);
+        case 1: case 2: return Digits(1 + Pick(25));  // past 19 digits the accumulation rounds
+        default: break;
+        }
+        std::u16string text(Pick(4) == 0 ? Pick(3) : 0, u' ');
+        if (Pick(4) == 0)
+            text += Pick(2) ? u'-' : u'+';
+        text += Digits(Pick(8));
+        if (Pick(2))
+            text += (Pick(60) == 0 ? (separator == u'.' ? u',' : u'.') : separator) + Digits(Pick(6));
+        if (Pick(8) == 0) {
+            text += Pick(2) ? u'E' : u'e';
+            if (Pick(2))
+                text += Pick(2) ? u'-' : u'+';
+            text += Pick(20) == 0 ? std::u16string(u"4932") : Digits(Pick(4));
+        }
+        if (Pick(6) == 0)
+            text += u' ';
+        return text;
+    }
+
+    // A value cell as the circle's calculation writes it, mostly.
+    std::u16string Value(char16_t separator)
+    {
+        if (Pick(3))
+            return u"0";
+        if (Pick(100) == 0)
+            return Number(separator);
+        std::u16string text = Pick(4) ? u"" : u"-";
+        text += char16_t(u'1' + Pick(9)) + Digits(Pick(8));
+        if (Pick(2))
+            text += separator + Digits(1 + Pick(3));
+        return text;
+    }
+
+    std::u16string Power()
+    {
+        switch (Pick(600)) {
+        case 0: return Pick(kOdd);
+        case 1: case 2: case 3: return Pick(kPowers);
+        default: break;
+        }
+        std::uniform_int_distribution<long long> power(-2147483700LL, 2147483700LL);
+        const long long value = Pick(3) ? power(rng_) % 100000 : power(rng_);
+        std::string text = std::to_string(value);
+        return std::u16string(text.begin(), text.end());
+    }
+
+    std::u16string Level()
+    {
+        if (Pick(8) == 0)
+            return Pick(kOddLevels);
+        const auto levels = rules::BondLevelTexts();
+        return std::u16string(levels[Pick(unsigned(levels.size()))]);
+    }
+
+    std::u16string Name() { return Pick(6) == 0 ? u"" : Pick(kNames); }
+    std::u16string Grade() { return Pick(kGrades); }
+    std::u16string Skill() { return Pick(400) == 0 ? Pick(kOdd) : std::u16string(1, char16_t(u'0' + Pick(10))); }
+    unsigned Pick(unsigned n) { return std::uniform_int_distribution<unsigned>(0, n - 1)(rng_); }
+
+private:
+    template <std::size_t N>
+    std::u16string Pick(const std::u16string_view (&texts)[N])
+    {
+        return std::u16string(texts[Pick(unsigned(N))]);
+    }
+
+    std::u16string Digits(unsigned count)
+    {
+        std::u16string digits;
+        for (unsigned i = 0; i < count; ++i)
+            digits += char16_t(u'0' + Pick(10));
+        return digits;
+    }
+
+    static constexpr std::u16string_view kOdd[] = {
+        u"", u" ", u"abc", u"五", u"1E", u"1E309", u"-1E309", u"1E4932", u"1E4933", u"-1E5000", u"1E-4951",
+        u"$1F", u"0x10", u"-0", u"-.", u".", u"1.5.5", u"1 000", u"\xD800", u"\xDFFF" u"9", u"9\xD83D\xDE00",
+        u"25,000", u"12.5", u"12,5", u"\t1", u"1e1", u"0.1", u"0,1", u"99999999999999999999",
+    };
+    static constexpr std::u16string_view kPowers[] = {
+        u"2147483647", u"-2147483648", u"2147483648", u"$FFFFFFFF", u"-$80000000", u"0x7FFFFFFF", u"X10",
+        u" 100", u"100 ", u"+0", u"-0", u"1e3", u"12.5", u"$", u"0x",
+    };
+    static constexpr std::u16string_view kOddLevels[] = {u"", u"朋友", u"亲密 ", u" 仇敌", u"夫"};
+    static constexpr std::u16string_view kNames[] = {u"甲", u"关羽", u"x", u" ", u"\xD800"};
+    static constexpr std::u16string_view kGrades[] = {u"S", u"A", u"B", u"C", u"", u"s", u"S ", u"Ｓ", u"D"};
+
+    std::mt19937 rng_;
+};
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    const int generated = argc > 1 ? std::atoi(argv[1]) : 1000;
+    TextMaker make(argc > 2 ? unsigned(std::strtoul(argv[2], nullptr, 10)) : 18u);
+
+    for (const char16_t separator : {u'.', u','}) {
+        for (const rules::cases::Case &c : rules::cases::Cases()) {
+            rules::PersonalInputs in = rules::cases::Initial();
+            c.change(in);
+            PrintPersonal(in, separator);
+        }
+        std::vector<rules::BondRecord> table;
+        for (const rules::cases::ValueCase &c : rules::cases::BondValueCases())
+            table.push_back({u"刘备", c.power, c.level});
+        PrintCircle(table, separator);
+    }
+
+    for (int n = 0; n < generated; ++n) {
+        // One scenario, then the same texts under the other separator.
+        const char16_t separator = n % 2 ? u',' : u'.';
+        rules::PersonalInputs in;
+        in.merit = make.Number(separator);
+        for (auto &attribute : in.attributes)
+            attribute = make.Number(separator);
+        for (auto &level : in.skillLevels)
+            level = make.Skill();
+        in.commandValue = make.Number(separator);
+        for (auto &grade : in.grades)
+            grade = make.Grade();
+        in.friendValues.resize(make.Pick(121));
+        for (auto &value : in.friendValues)
+            value = make.Value(separator);
+        std::vector<rules::BondRecord> records(make.Pick(121));
+        for (auto &record : records)
+            record = {make.Name(), make.Power(), make.Level()};
+        for (const char16_t each : {separator, separator == u'.' ? u',' : u'.'}) {
+            PrintPersonal(in, each);
+            PrintCircle(records, each);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,63 @@
+// Prints the page's size and speed against its targets:
+// - the transferred size of the site, gzip (and of the single-file page);
+// - navigation to the first calculation possible, in headless Chromium;
+// - one calculation's time inside the page, for either button: the click's
+//   whole handler, from gathering the texts to showing and keeping the results.
+// Figures only: the targets are printed beside them, never enforced.
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { SINGLE_FILE, SITE, launchBrowser, serveSite } from '../test/browser.js';
+
+const kb = (bytes: number) => `${(bytes / 1024).toFixed(1)} KB`;
+const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+let total = 0;
+for (const file of readdirSync(SITE).sort()) {
+  const gzipped = gzipSync(readFileSync(join(SITE, file)), { level: 9 }).length;
+  total += gzipped;
+  console.log(`  ${file.padEnd(12)} ${kb(gzipped)} gzip`);
+}
+console.log(`site, gzip: ${kb(total)} (target: at most 300 KB)`);
+console.log(`single-file page, gzip: ${kb(gzipSync(readFileSync(SINGLE_FILE), { level: 9 }).length)}`);
+
+const browser = await launchBrowser();
+const server = await serveSite();
+try {
+  const ready: number[] = [];
+  for (let run = 0; run < 10; ++run) {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await page.waitForSelector('main[aria-busy=false]');
+    ready.push(await page.evaluate(() => performance.getEntriesByName('cpc-ready')[0].startTime));
+    await context.close();
+  }
+  console.log(
+    `navigation to first calculation possible: median ${median(ready).toFixed(0)} ms, ` +
+      `slowest ${Math.max(...ready).toFixed(0)} ms of ${ready.length} (target: within 1000 ms)`,
+  );
+
+  const page = await browser.newPage();
+  await page.goto(server.url);
+  await page.waitForSelector('main[aria-busy=false]');
+  const timeClicks = (selector: string) =>
+    page.evaluate((id) => {
+      const button = document.querySelector<HTMLButtonElement>(id)!;
+      // The page's clock is coarse (0.1 ms): batches of 100 clicks each.
+      const times: number[] = [];
+      for (let batch = 0; batch < 20; ++batch) {
+        const start = performance.now();
+        for (let i = 0; i < 100; ++i) button.click();
+        times.push((performance.now() - start) / 100);
+      }
+      return times;
+    }, selector);
+  for (const [name, selector] of [['personal (Calculation)', '#Button2'], ['friend circle, 100 records', '#Button1']]) {
+    const times = await timeClicks(selector);
+    console.log(`one calculation, ${name}: median ${(median(times) * 1000).toFixed(0)} µs (target: under 1000 µs)`);
+  }
+} finally {
+  await browser.close();
+  server.stop();
+}

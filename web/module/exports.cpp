@@ -1,0 +1,175 @@
+// The module's entry points, called by the page's script (web/src/rules.ts).
+// Each takes a text list (text_list.h) that the script wrote into the
+// module's memory and leaves its answer, again a text list, in one buffer the
+// module owns until the next call: ResultUnits() tells its length.
+//
+// The first text of every request is the decimal separator, read from the
+// browser's locale by the page as the desktop reads it from the system's.
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "number_text/number_text.h"
+#include "rules/friend_circle.h"
+#include "rules/personal_power.h"
+#include "circle_files.h"
+#include "text_list.h"
+
+namespace {
+
+std::u16string g_result;
+
+std::vector<web::Text> Request(const char16_t *units, std::size_t count)
+{
+    return web::ReadTexts(std::u16string_view(units, count));
+}
+
+// Takes the texts from `at` on, a missing one as the empty text.
+class Reader {
+public:
+    explicit Reader(std::vector<web::Text> texts) : texts_(std::move(texts)) {}
+    std::u16string Next() { return at_ < texts_.size() ? texts_[at_++].value_or(u"") : std::u16string(); }
+    bool AtEnd() const { return at_ >= texts_.size(); }
+
+private:
+    std::vector<web::Text> texts_;
+    std::size_t at_ = 0;
+};
+
+numtext::TFormatSettings Settings(Reader &in)
+{
+    const std::u16string separator = in.Next();
+    return {separator.size() == 1 ? separator[0] : u'.'};
+}
+
+const char16_t *Answer(const web::TextWriter &out)
+{
+    g_result = out.Units();
+    return g_result.data();
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE std::size_t ResultUnits() { return g_result.size(); }
+
+// In: separator, merit, 4 attributes, 20 skill levels, command value,
+// 3 grades, then every value cell of the circle.
+// Out: the error (missing when the run completed), then the texts reached.
+EMSCRIPTEN_KEEPALIVE const char16_t *CalculatePersonal(const char16_t *units, std::size_t count)
+{
+    Reader in(Request(units, count));
+    const numtext::TFormatSettings settings = Settings(in);
+    rules::PersonalInputs inputs;
+    inputs.merit = in.Next();
+    for (auto &attribute : inputs.attributes)
+        attribute = in.Next();
+    for (auto &level : inputs.skillLevels)
+        level = in.Next();
+    inputs.commandValue = in.Next();
+    for (auto &grade : inputs.grades)
+        grade = in.Next();
+    while (!in.AtEnd())
+        inputs.friendValues.push_back(in.Next());
+
+    const rules::PersonalResult result = rules::CalculatePersonal(inputs, settings);
+    web::TextWriter out;
+    out.AddMaybe(result.error);
+    for (const std::u16string &text : result.texts)
+        out.Add(text);
+    return Answer(out);
+}
+
+// In: separator, then name, power and level of every record.
+// Out: the error (missing when the run completed), then one value a record
+// visited, missing where the record keeps the value it has.
+EMSCRIPTEN_KEEPALIVE const char16_t *CalculateFriendCircle(const char16_t *units, std::size_t count)
+{
+    Reader in(Request(units, count));
+    const numtext::TFormatSettings settings = Settings(in);
+    std::vector<rules::BondRecord> records;
+    while (!in.AtEnd()) {
+        rules::BondRecord record;
+        record.name = in.Next();
+        record.power = in.Next();
+        record.level = in.Next();
+        records.push_back(std::move(record));
+    }
+
+    const rules::FriendCircleResult result = rules::CalculateFriendCircle(records, settings);
+    web::TextWriter out;
+    out.AddMaybe(result.error);
+    for (const auto &value : result.values)
+        out.AddMaybe(value);
+    return Answer(out);
+}
+
+// Out: the six bond levels in their list order.
+EMSCRIPTEN_KEEPALIVE const char16_t *BondLevelTexts()
+{
+    web::TextWriter out;
+    for (const std::u16string_view level : rules::BondLevelTexts())
+        out.Add(level);
+    return Answer(out);
+}
+
+// In: an error's message. Out: the text the error box shows: the message,
+// and a full stop when its last character's code is above that of "." (so a
+// message ending in ")" or "." stays as it is), as the desktop's box does.
+EMSCRIPTEN_KEEPALIVE const char16_t *ErrorBoxText(const char16_t *units, std::size_t count)
+{
+    Reader in(Request(units, count));
+    std::u16string text = in.Next();
+    if (!text.empty() && text.back() > u'.')
+        text += u'.';
+    web::TextWriter out;
+    out.Add(text);
+    return Answer(out);
+}
+
+// The circle's CSV files (circle_files.h).
+
+// In: the file's bytes. Out: the label of the encoding to decode them in.
+EMSCRIPTEN_KEEPALIVE const char16_t *CircleFileEncoding(const char *bytes, std::size_t count)
+{
+    const std::string_view label = web::FileEncoding(std::string_view(bytes, count));
+    web::TextWriter out;
+    out.Add(std::u16string(label.begin(), label.end()));
+    return Answer(out);
+}
+
+// In: the file's text (missing when its bytes would not decode), then the
+// circle's record count. Out: the refusal (missing when the file was taken),
+// then the four cells of every record of the circle after the import.
+EMSCRIPTEN_KEEPALIVE const char16_t *ImportCircle(const char16_t *units, std::size_t count)
+{
+    const std::vector<web::Text> in = Request(units, count);
+    const std::size_t recordCount = in.size() > 1 && in[1] ? std::size_t(std::stoul(std::string(in[1]->begin(), in[1]->end()))) : 0;
+    const web::CircleImport taken = web::ImportCircle(in.empty() ? std::nullopt : in[0], recordCount);
+    web::TextWriter out;
+    if (taken.refusal.empty())
+        out.AddMissing();
+    else
+        out.Add(taken.refusal);
+    for (const web::CircleRecord &record : taken.records)
+        for (const std::u16string &cell : record)
+            out.Add(cell);
+    return Answer(out);
+}
+
+// In: the four cells of every record. Out: the file's text.
+EMSCRIPTEN_KEEPALIVE const char16_t *ExportCircle(const char16_t *units, std::size_t count)
+{
+    Reader in(Request(units, count));
+    std::vector<web::CircleRecord> records;
+    while (!in.AtEnd())
+        records.push_back({in.Next(), in.Next(), in.Next(), in.Next()});
+    web::TextWriter out;
+    out.Add(web::ExportCircle(records));
+    return Answer(out);
+}
+
+}  // extern "C"

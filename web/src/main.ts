@@ -1,0 +1,232 @@
+// The page: the desktop program's two pages as tabs. It gathers the texts
+// the player typed, hands them to the rules (rules.ts, the WebAssembly
+// module) and shows what they return; an error the rules report goes to a
+// modal box, after the results it reached, and the page goes on.
+
+import { OK, showMessage } from './dialogs';
+import { FriendGrid, LEVEL, NAME, POWER, VALUE } from './grid';
+import { decimalSeparator } from './locale';
+import { Rules, type RulesFactory } from './rules';
+import { Keeper, browserStorage, type SavedSession } from './storage';
+import { setUpCsv } from './csv';
+
+declare const createRulesModule: RulesFactory;
+
+const TITLE = 'Project1';
+
+const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
+const box = (id: string) => byId<HTMLInputElement | HTMLSelectElement>(id);
+
+// The inputs that are kept: every box a calculation reads, the name, office
+// and technique boxes, and every list box.
+const KEPT_INPUTS = [
+  ...['Edit1', 'Edit2', 'Edit3', 'Edit4', 'Edit5', 'Edit6', 'Edit7', 'Edit9', 'Edit10'],
+  ...Array.from({ length: 23 }, (_, i) => `ComboBox${i + 1}`),
+];
+const SKILLS = Array.from({ length: 20 }, (_, i) => `ComboBox${i + 1}`);
+// The results in the order a calculation writes them, with their captions.
+const OUTPUTS = ['Edit8', 'Edit11', 'Edit12', 'Edit13', 'Edit14', 'Edit15', 'Edit16', 'Edit17', 'Label43'];
+const CAPTIONS = ['Label8', 'Label35', 'Label36', 'Label37', 'Label38', 'Label39', 'Label40', 'Label41', 'Label42'];
+
+class Page {
+  readonly grid: FriendGrid;
+  private readonly keeper: Keeper;
+  private busy = false; // a box is open: nothing else runs, as under the desktop's modal box
+
+  constructor(readonly rules: Rules) {
+    this.grid = new FriendGrid(byId<HTMLTableElement>('cxGrid1TableView1').tBodies[0], rules.bondLevels(), () =>
+      this.saveSoon(),
+    );
+    this.keeper = new Keeper(browserStorage(), (text) => void this.tell(text));
+  }
+
+  start(): void {
+    this.grid.fill();
+    const saved = this.keeper.load();
+    if (saved !== null) this.apply(saved);
+
+    byId('Button2').addEventListener('click', () => this.run(() => this.cal()));
+    byId('Button1').addEventListener('click', () => this.run(() => this.calfriends()));
+    byId('InsertRecord').addEventListener('click', () => this.grid.insert());
+    byId('DeleteRecord').addEventListener('click', () => void this.deleteRecord());
+    byId('ResetButton').addEventListener('click', () => void this.askReset());
+    byId('CopyResults').addEventListener('click', () => void copyText(this.allResults()));
+    byId('Panel1').addEventListener('input', () => this.saveSoon());
+    byId('Panel1').addEventListener('change', () => this.saveSoon());
+    window.addEventListener('pagehide', () => this.save());
+    document.addEventListener('visibilitychange', () => document.visibilityState === 'hidden' && this.save());
+    this.setUpTabs();
+    setUpCsv(this);
+  }
+
+  // Runs a calculation and shows its error, if any.
+  run(calculation: () => string | undefined): void {
+    if (this.busy) return;
+    const error = calculation();
+    // Kept a moment later, so that the click shows its results at once.
+    this.saveSoon();
+    if (error !== undefined) void this.showError(error);
+  }
+
+  private cal(): string | undefined {
+    const text = (id: string) => box(id).value;
+    const result = this.rules.calculatePersonal(
+      {
+        merit: text('Edit2'),
+        attributes: ['Edit4', 'Edit5', 'Edit6', 'Edit7'].map(text),
+        skillLevels: SKILLS.map(text),
+        commandValue: text('Edit10'),
+        grades: ['ComboBox21', 'ComboBox22', 'ComboBox23'].map(text),
+        friendValues: this.grid.records.map((record) => record[VALUE]),
+      },
+      decimalSeparator(),
+    );
+    result.texts.forEach((value, n) => (byId(OUTPUTS[n]).textContent = value));
+    return result.error;
+  }
+
+  calfriends(): string | undefined {
+    const records = this.grid.records.map((r) => ({ name: r[NAME], power: r[POWER], level: r[LEVEL] }));
+    const result = this.rules.calculateFriendCircle(records, decimalSeparator());
+    result.values.forEach((value, record) => value !== null && this.grid.setValue(record, value));
+    return result.error;
+  }
+
+  async showError(message: string): Promise<void> {
+    await this.modal(() => showMessage(TITLE, this.rules.errorBoxText(message), 'error', OK));
+  }
+
+  async tell(text: string, title = TITLE): Promise<void> {
+    await this.modal(() => showMessage(title, text, 'warning', OK));
+  }
+
+  async modal<T>(show: () => Promise<T>): Promise<T> {
+    this.busy = true;
+    try {
+      return await show();
+    } finally {
+      this.busy = false;
+    }
+  }
+
+  private async deleteRecord(): Promise<void> {
+    if (this.grid.records.length === 0) return;
+    const answer = await this.modal(() =>
+      showMessage('确认', '删除这条记录吗？', 'question', [
+        { text: '是(Y)', value: 'yes' },
+        { text: '否(N)', value: 'no' },
+      ]),
+    );
+    if (answer !== 'yes') return;
+    this.grid.remove();
+    this.save();
+  }
+
+  private async askReset(): Promise<void> {
+    const answer = await this.modal(() =>
+      showMessage(TITLE, '清除所有输入和朋友圈，回到初始状态？', 'question', [
+        { text: '重新开始', value: 'reset' },
+        { text: '取消', value: 'cancel' },
+      ]),
+    );
+    if (answer !== 'reset') return;
+    for (const id of KEPT_INPUTS) {
+      const control = box(id);
+      if (control instanceof HTMLSelectElement)
+        for (const option of control.options) option.selected = option.defaultSelected;
+      else control.value = control.defaultValue;
+    }
+    for (const id of OUTPUTS) byId(id).textContent = id === 'Label43' ? 'nil' : '';
+    this.grid.fill();
+    this.save();
+  }
+
+  // Caption, a tab and the value, a line a result, as the desktop copies them.
+  private allResults(): string {
+    return OUTPUTS.map((id, n) => `${byId(CAPTIONS[n]).textContent}\t${byId(id).textContent}\n`).join('');
+  }
+
+  private apply(saved: SavedSession): void {
+    for (const id of KEPT_INPUTS) {
+      const text = saved.inputs[id];
+      if (text === undefined) continue;
+      const control = box(id);
+      // A list box shows only its items: another text leaves it as it is.
+      if (control instanceof HTMLSelectElement && ![...control.options].some((o) => o.value === text)) continue;
+      control.value = text;
+    }
+    this.grid.setRecords(saved.circle);
+  }
+
+  private capture(): SavedSession {
+    const inputs: Record<string, string> = {};
+    for (const id of KEPT_INPUTS) inputs[id] = box(id).value;
+    return { inputs, circle: this.grid.records };
+  }
+
+  private saveTimer: number | undefined;
+
+  saveSoon(): void {
+    window.clearTimeout(this.saveTimer);
+    this.saveTimer = window.setTimeout(() => this.save(), 300);
+  }
+
+  save(): void {
+    window.clearTimeout(this.saveTimer);
+    this.keeper.save(this.capture());
+  }
+
+  // The page switch runs the circle's calculation with the new page already
+  // on view, after every switch in either direction.
+  private setUpTabs(): void {
+    const tabs = [byId<HTMLButtonElement>('Tab1'), byId<HTMLButtonElement>('Tab2')];
+    const select = (index: number) => {
+      if (this.busy || tabs[index].getAttribute('aria-selected') === 'true') return;
+      tabs.forEach((tab, n) => {
+        tab.setAttribute('aria-selected', String(n === index));
+        tab.tabIndex = n === index ? 0 : -1;
+        byId(tab.getAttribute('aria-controls')!).hidden = n !== index;
+      });
+      tabs[index].focus();
+      this.run(() => this.calfriends());
+    };
+    tabs.forEach((tab, n) => {
+      tab.addEventListener('click', () => select(n));
+      tab.addEventListener('keydown', (event) => {
+        if (event.key === 'ArrowLeft' || event.key === 'ArrowRight') {
+          event.preventDefault();
+          select(1 - n);
+        }
+      });
+    });
+  }
+}
+
+async function copyText(text: string): Promise<void> {
+  try {
+    await navigator.clipboard.writeText(text);
+  } catch {
+    // Where the clipboard interface is refused (a page opened from a file
+    // in some browsers), the older command still copies a selection.
+    const area = document.createElement('textarea');
+    area.value = text;
+    area.setAttribute('aria-hidden', 'true');
+    area.style.position = 'fixed';
+    area.style.opacity = '0';
+    document.body.append(area);
+    area.select();
+    document.execCommand('copy');
+    area.remove();
+  }
+}
+
+async function main(): Promise<void> {
+  const page = new Page(await Rules.load(createRulesModule));
+  page.start();
+  document.getElementById('Form1')!.setAttribute('aria-busy', 'false');
+  performance.mark('cpc-ready');
+}
+
+void main();
+
+export type { Page };

@@ -1,0 +1,168 @@
+// The rules, from the WebAssembly module built of the same C++ as the
+// desktop program's (web/module/exports.cpp). This file only carries texts
+// across: every number is read, computed and written inside the module.
+//
+// Texts cross as the module's text lists (web/module/text_list.h): UTF-16
+// code units, each text led by its length in two units, so every code unit
+// the player typed reaches the rules unchanged.
+
+export interface RulesModule {
+  HEAPU16: Uint16Array;
+  _malloc(bytes: number): number;
+  _free(pointer: number): void;
+  _ResultUnits(): number;
+  _CalculatePersonal(pointer: number, units: number): number;
+  _CalculateFriendCircle(pointer: number, units: number): number;
+  _BondLevelTexts(): number;
+  _ErrorBoxText(pointer: number, units: number): number;
+  HEAPU8: Uint8Array;
+  _CircleFileEncoding(pointer: number, bytes: number): number;
+  _ImportCircle(pointer: number, units: number): number;
+  _ExportCircle(pointer: number, units: number): number;
+}
+
+export type RulesFactory = () => Promise<RulesModule>;
+
+const NO_TEXT = 0xffffffff;
+
+export interface PersonalInputs {
+  merit: string;
+  attributes: string[]; // leadership, force, intelligence, politics
+  skillLevels: string[]; // twenty, in the page's order
+  commandValue: string;
+  grades: string[]; // infantry, cavalry, archers
+  friendValues: string[]; // every value cell of the circle, in record order
+}
+
+export interface PersonalResult {
+  // The texts reached, in the order a run writes them: attribute score, its
+  // copy, merit, skills, technique, aptitude, personal total, circle sum, total.
+  texts: string[];
+  error?: string;
+}
+
+export interface BondRecord {
+  name: string;
+  power: string;
+  level: string;
+}
+
+export interface FriendCircleResult {
+  // One entry a record visited; null where the record keeps its value.
+  values: (string | null)[];
+  error?: string;
+}
+
+function encode(texts: (string | null)[]): Uint16Array {
+  let units = 0;
+  for (const text of texts) units += 2 + (text === null ? 0 : text.length);
+  const out = new Uint16Array(units);
+  let at = 0;
+  for (const text of texts) {
+    const length = text === null ? NO_TEXT : text.length;
+    out[at++] = length & 0xffff;
+    out[at++] = length >>> 16;
+    if (text === null) continue;
+    for (let i = 0; i < text.length; ++i) out[at++] = text.charCodeAt(i);
+  }
+  return out;
+}
+
+function decode(units: Uint16Array): (string | null)[] {
+  const texts: (string | null)[] = [];
+  let at = 0;
+  while (units.length - at >= 2) {
+    const length = (units[at] | (units[at + 1] << 16)) >>> 0;
+    at += 2;
+    if (length === NO_TEXT) {
+      texts.push(null);
+      continue;
+    }
+    // Chunks keep String.fromCharCode within the engines' argument limits.
+    let text = '';
+    for (let i = 0; i < length; i += 8192)
+      text += String.fromCharCode(...units.subarray(at + i, at + Math.min(length, i + 8192)));
+    texts.push(text);
+    at += length;
+  }
+  return texts;
+}
+
+export class Rules {
+  private constructor(private readonly module: RulesModule) {}
+
+  static async load(factory: RulesFactory): Promise<Rules> {
+    return new Rules(await factory());
+  }
+
+  private call(entry: (pointer: number, units: number) => number, texts: (string | null)[]): (string | null)[] {
+    const request = encode(texts);
+    const pointer = this.module._malloc(Math.max(2, request.length * 2));
+    try {
+      this.module.HEAPU16.set(request, pointer >>> 1);
+      return this.answer(entry.call(this.module, pointer, request.length));
+    } finally {
+      this.module._free(pointer);
+    }
+  }
+
+  private answer(pointer: number): (string | null)[] {
+    const units = this.module._ResultUnits();
+    // HEAPU16 is read only now: the call may have grown the memory.
+    return decode(this.module.HEAPU16.slice(pointer >>> 1, (pointer >>> 1) + units));
+  }
+
+  calculatePersonal(inputs: PersonalInputs, separator: string): PersonalResult {
+    const [error, ...texts] = this.call(this.module._CalculatePersonal, [
+      separator,
+      inputs.merit,
+      ...inputs.attributes,
+      ...inputs.skillLevels,
+      inputs.commandValue,
+      ...inputs.grades,
+      ...inputs.friendValues,
+    ]);
+    return error === null ? { texts: texts as string[] } : { texts: texts as string[], error: error ?? '' };
+  }
+
+  calculateFriendCircle(records: BondRecord[], separator: string): FriendCircleResult {
+    const request: string[] = [separator];
+    for (const record of records) request.push(record.name, record.power, record.level);
+    const [error, ...values] = this.call(this.module._CalculateFriendCircle, request);
+    return error === null ? { values } : { values, error: error ?? '' };
+  }
+
+  bondLevels(): string[] {
+    return this.answer(this.module._BondLevelTexts()) as string[];
+  }
+
+  // The label of the encoding a CSV file's bytes are to be decoded in.
+  circleFileEncoding(bytes: Uint8Array): string {
+    const pointer = this.module._malloc(Math.max(1, bytes.length));
+    try {
+      this.module.HEAPU8.set(bytes, pointer);
+      return this.answer(this.module._CircleFileEncoding(pointer, bytes.length))[0] ?? 'utf-8';
+    } finally {
+      this.module._free(pointer);
+    }
+  }
+
+  // The circle after importing a file's text (null when the bytes would not
+  // decode), or why the file is refused.
+  importCircle(text: string | null, recordCount: number): { records: string[][]; refusal?: string } {
+    const [refusal, ...cells] = this.call(this.module._ImportCircle, [text, String(recordCount)]);
+    const records: string[][] = [];
+    for (let at = 0; at + 4 <= cells.length; at += 4) records.push(cells.slice(at, at + 4) as string[]);
+    return refusal === null || refusal === undefined ? { records } : { records, refusal };
+  }
+
+  // The CSV file's text for the circle, led by a byte-order mark.
+  exportCircle(records: string[][]): string {
+    return this.call(this.module._ExportCircle, records.flat())[0] ?? '';
+  }
+
+  // The text the error box shows for an error's message.
+  errorBoxText(message: string): string {
+    return this.call(this.module._ErrorBoxText, [message])[0] ?? message;
+  }
+}

@@ -1,0 +1,61 @@
+// axe-core finds nothing on either page nor in the message box, and every
+// control a player types into or picks from has a label.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import type { Browser, Page } from 'playwright-core';
+import { launchBrowser, serveSite, type Server } from './browser.js';
+
+const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+
+let browser: Browser;
+let server: Server;
+before(async () => {
+  [browser, server] = await Promise.all([launchBrowser(), serveSite()]);
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+interface Finding {
+  id: string;
+  nodes: string[];
+}
+
+async function violations(page: Page): Promise<Finding[]> {
+  await page.addScriptTag({ path: axePath });
+  return page.evaluate(async () => {
+    const axe = (window as unknown as { axe: { run(): Promise<{ violations: { id: string; nodes: { target: string[] }[] }[] }> } }).axe;
+    const result = await axe.run();
+    return result.violations.map((v) => ({ id: v.id, nodes: v.nodes.map((n) => n.target.join(' ')) }));
+  });
+}
+
+const unlabelled = (page: Page) =>
+  page.evaluate(() =>
+    [...document.querySelectorAll<HTMLInputElement | HTMLSelectElement>('input, select')]
+      .filter((e) => !e.labels?.length && !e.getAttribute('aria-label') && !e.getAttribute('aria-labelledby'))
+      .map((e) => e.outerHTML),
+  );
+
+for (const width of [1000, 375]) {
+  test(`no violations on either page, nor in the message box, at ${width} px`, async () => {
+    const context = await browser.newContext({ locale: 'zh-CN', viewport: { width, height: 760 } });
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await page.waitForSelector('main[aria-busy=false]');
+    await page.click('#Button2');
+    assert.deepEqual(await violations(page), [], 'personal page');
+    assert.deepEqual(await unlabelled(page), []);
+    await page.click('#Tab2');
+    assert.deepEqual(await violations(page), [], 'friend page');
+    await page.fill('tbody tr:first-child td.name input', '甲');
+    await page.fill('tbody tr:first-child td.power input', 'x');
+    await page.selectOption('tbody tr:first-child td.level select', '亲密');
+    await page.click('#Button1');
+    await page.waitForSelector('#MessageBox[open]');
+    assert.deepEqual(await violations(page), [], 'message box');
+    await context.close();
+  });
+}

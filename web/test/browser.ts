@@ -1,0 +1,61 @@
+// Debian's Chromium, headless, driven by playwright-core (which downloads no
+// browser), and the built page on a plain static server on loopback.
+import { chromium, type Browser } from 'playwright-core';
+import { spawn, type ChildProcess } from 'node:child_process';
+import { createServer } from 'node:net';
+import { join, resolve } from 'node:path';
+
+export const BUILD = resolve(process.env.CPC_WEB_BUILD ?? 'build/web');
+export const SITE = join(BUILD, 'site');
+export const SINGLE_FILE = join(BUILD, 'combat-power.html');
+
+// The closed network refuses Chromium's own connections: they are switched off.
+const FLAGS = [
+  '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--disable-dev-shm-usage',
+];
+
+// One browser for a file of tests; each test takes a context of its own, with
+// storage of its own. Playwright gives the browser a fresh profile folder.
+export async function launchBrowser(): Promise<Browser> {
+  return chromium.launch({
+    executablePath: process.env.CPC_CHROMIUM ?? '/usr/bin/chromium',
+    args: FLAGS,
+    headless: true,
+  });
+}
+
+async function freePort(): Promise<number> {
+  return new Promise((done, fail) => {
+    const server = createServer();
+    server.once('error', fail);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address() as { port: number };
+      server.close(() => done(port));
+    });
+  });
+}
+
+export interface Server {
+  url: string;
+  stop(): void;
+}
+
+// The same plain server scripts/web.sh starts, on a free port.
+export async function serveSite(): Promise<Server> {
+  const port = await freePort();
+  const child: ChildProcess = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '-d', SITE], {
+    stdio: 'ignore',
+  });
+  const url = `http://127.0.0.1:${port}/`;
+  for (let i = 0; i < 100; ++i) {
+    try {
+      if ((await fetch(url)).ok) return { url, stop: () => child.kill() };
+    } catch {
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
+  child.kill();
+  throw new Error('the static server did not start');
+}

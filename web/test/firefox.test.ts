@@ -1,0 +1,118 @@
+// The player's steps again in Debian's Firefox ESR, headless, driven by
+// puppeteer-core over WebDriver BiDi (no browser download), with a scratch
+// profile. Skipped where Firefox ESR is not installed.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import puppeteer, { type Browser, type Page } from 'puppeteer-core';
+import { BUILD, SINGLE_FILE, serveSite, type Server } from './browser.js';
+import { GB18030_FILE, LEVELS, OUTPUTS, WORKED } from './fixtures.js';
+
+const FIREFOX = process.env.CPC_FIREFOX ?? '/usr/bin/firefox-esr';
+const skip = existsSync(FIREFOX) ? false : `no ${FIREFOX}`;
+
+let browser: Browser;
+let server: Server;
+let scratch: string;
+before(async () => {
+  if (skip) return;
+  scratch = mkdtempSync(join(tmpdir(), 'cpc-firefox-'));
+  [browser, server] = await Promise.all([
+    puppeteer.launch({ browser: 'firefox', executablePath: FIREFOX, headless: true, userDataDir: join(scratch, 'profile') }),
+    serveSite(),
+  ]);
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+  if (scratch) rmSync(scratch, { recursive: true, force: true });
+});
+
+// Each page in a context of its own, so that no test finds another's kept work.
+async function open(url: string, width = 1000, height = 760): Promise<Page> {
+  const page = await (await browser.createBrowserContext()).newPage();
+  await page.setViewport({ width, height });
+  await page.goto(url);
+  await page.waitForSelector('main[aria-busy=false]');
+  return page;
+}
+
+const texts = (page: Page, selectors: string[]) =>
+  Promise.all(selectors.map((selector) => page.$eval(selector, (e) => e.textContent)));
+const row = (n: number) => `#cxGrid1TableView1 tbody tr:nth-child(${n + 1})`;
+
+async function fillRecord(page: Page, n: number, name: string, power: string, level: string) {
+  await page.locator(`${row(n)} td.name input`).fill(name);
+  await page.locator(`${row(n)} td.power input`).fill(power);
+  await page.select(`${row(n)} td.level select`, level);
+}
+
+async function answerBox(page: Page, button: string): Promise<string> {
+  await page.waitForSelector('#MessageBox[open]');
+  const text = await page.$eval('#MessageText', (e) => e.textContent ?? '');
+  const buttons = await page.$$('#MessageBox button');
+  for (const each of buttons) if ((await each.evaluate((e) => e.textContent)) === button) await each.click();
+  await page.waitForSelector('#MessageBox:not([open])');
+  return text;
+}
+
+test('the worked example, an error, the circle, page switches, a reload, a GB18030 file', { skip }, async () => {
+  const page = await open(server.url);
+  await page.click('#Button2');
+  assert.deepEqual(await texts(page, OUTPUTS), WORKED);
+  await page.locator('#Edit2').fill('abc');
+  await page.click('#Button2');
+  assert.equal(await answerBox(page, 'OK'), "'abc' is not a valid floating point value.");
+  await page.locator('#Edit2').fill('25000');
+
+  await page.click('#Tab2');
+  assert.equal((await page.$$('#cxGrid1TableView1 tbody tr')).length, 100);
+  assert.deepEqual(await page.$$eval(`${row(0)} td.level option`, (o) => o.map((e) => e.textContent)), ['', ...LEVELS]);
+  await fillRecord(page, 0, '张飞', '10000', '亲密');
+  await page.click('#Tab1');
+  await page.click('#Button2');
+  assert.deepEqual(await texts(page, ['#Edit17', '#Label43']), ['40', '208.7']);
+
+  await page.click('#Tab2');
+  await page.focus(`${row(0)} td.name input`);
+  await page.click('#InsertRecord');
+  assert.equal((await page.$$('#cxGrid1TableView1 tbody tr')).length, 101);
+  await page.click('#DeleteRecord');
+  await answerBox(page, '是(Y)');
+  assert.equal((await page.$$('#cxGrid1TableView1 tbody tr')).length, 100);
+
+  await page.reload();
+  await page.waitForSelector('main[aria-busy=false]');
+  assert.equal(await page.$eval(`${row(0)} td.name input`, (e) => (e as HTMLInputElement).value), '张飞');
+
+  const csv = join(scratch, 'gb18030.csv');
+  writeFileSync(csv, GB18030_FILE);
+  const input = await page.$('#CsvFile');
+  await (input as unknown as { uploadFile(path: string): Promise<void> }).uploadFile(csv);
+  await page.waitForFunction(() => document.querySelector<HTMLInputElement>('tbody td.name input')?.value === '关羽');
+  assert.equal(await page.$eval(`${row(1)} td.power input`, (e) => (e as HTMLInputElement).value), '10000');
+  await page.waitForFunction(() => document.querySelector('tbody tr:nth-child(2) td.value')?.textContent === '40');
+  await page.close();
+});
+
+test('a phone of 375 × 667, and the single-file page from a file', { skip }, async () => {
+  const phone = await open(server.url, 375, 667);
+  await phone.click('#Button2');
+  // No sideways scrolling (Firefox's scroll bar takes its own width here).
+  const { scrollWidth, clientWidth } = await phone.evaluate(() => ({
+    scrollWidth: document.documentElement.scrollWidth,
+    clientWidth: document.documentElement.clientWidth,
+  }));
+  assert.equal(scrollWidth, clientWidth);
+  await phone.screenshot({ path: join(BUILD, 'screenshots', 'firefox-phone-personal.png') });
+  assert.equal(await phone.$('#MessageBox[open]'), null);
+  await phone.close();
+
+  const single = await open(pathToFileURL(SINGLE_FILE).href);
+  await single.click('#Button2');
+  assert.deepEqual(await texts(single, OUTPUTS), WORKED);
+  await single.close();
+});

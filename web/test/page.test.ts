@@ -1,0 +1,340 @@
+// The page in Debian's Chromium: what a player does, and what a player reads.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import type { Browser, BrowserContextOptions, Page } from 'playwright-core';
+import { BUILD, SINGLE_FILE, launchBrowser, serveSite, type Server } from './browser.js';
+import { GB18030_FILE, LEVELS, OUTPUTS, UTF16_FILE, WORKED } from './fixtures.js';
+
+const SHOTS = join(BUILD, 'screenshots');
+
+let browser: Browser;
+let server: Server;
+
+before(async () => {
+  mkdirSync(SHOTS, { recursive: true });
+  [browser, server] = await Promise.all([launchBrowser(), serveSite()]);
+});
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+async function openPage(options: BrowserContextOptions = {}, url = server.url): Promise<Page> {
+  const context = await browser.newContext({ locale: 'zh-CN', viewport: { width: 1100, height: 800 }, ...options });
+  const page = await context.newPage();
+  const errors: string[] = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('close', () => assert.deepEqual(errors, [], 'script errors on the page'));
+  await page.goto(url);
+  await page.waitForSelector('main[aria-busy=false]');
+  return page;
+}
+
+const texts = (page: Page, selectors: string[]) =>
+  Promise.all(selectors.map((selector) => page.locator(selector).textContent()));
+const cell = (page: Page, record: number, column: 'name' | 'power' | 'level' | 'value') =>
+  page.locator(`#cxGrid1TableView1 tbody tr:nth-child(${record + 1}) td.${column}`);
+
+async function fillRecord(page: Page, record: number, name: string, power: string, level: string) {
+  await cell(page, record, 'name').locator('input').fill(name);
+  await cell(page, record, 'power').locator('input').fill(power);
+  await cell(page, record, 'level').locator('select').selectOption(level);
+}
+
+// Reads the open box and presses one of its buttons.
+async function answerBox(page: Page, button: string): Promise<{ title: string; text: string; buttons: string[] }> {
+  const box = page.locator('#MessageBox[open]');
+  await box.waitFor();
+  const seen = {
+    title: (await box.locator('h2').textContent()) ?? '',
+    text: (await box.locator('#MessageText').textContent()) ?? '',
+    buttons: await box.locator('button').allTextContents(),
+  };
+  await box.getByRole('button', { name: button, exact: true }).click();
+  await page.locator('#MessageBox:not([open])').waitFor({ state: 'attached' });
+  return seen;
+}
+
+describe('the personal page', () => {
+  test('the worked example: initial texts, then every result', async () => {
+    const page = await openPage();
+    assert.deepEqual(await texts(page, OUTPUTS), ['', '', '', '', '', '', '', '', 'nil']);
+    assert.equal(await page.locator('#Edit1').inputValue(), '美丽的你');
+    assert.deepEqual(await page.locator('#ComboBox20 option').allTextContents(), '0123456789'.split(''));
+    await page.click('#Button2');
+    assert.deepEqual(await texts(page, OUTPUTS), WORKED);
+    await page.context().close();
+  });
+
+  test('an error shows its text with one OK button, keeps the results reached, and the page goes on', async () => {
+    const page = await openPage();
+    await page.fill('#Edit10', 'abc');
+    await page.click('#Button2');
+    const box = await answerBox(page, 'OK');
+    assert.deepEqual(box, { title: 'Project1', text: "'abc' is not a valid floating point value.", buttons: ['OK'] });
+    assert.deepEqual(await texts(page, OUTPUTS), ['93.1', '93.1', '12.5', '23.1', 'abc', '30', '', '', 'nil']);
+    await page.fill('#Edit10', '10');
+    await page.click('#Button2');
+    assert.equal(await page.locator('#Label43').textContent(), '168.7');
+    await page.context().close();
+  });
+
+  test('numbers are read and written with the decimal separator of the browser\'s language', async () => {
+    const page = await openPage({ locale: 'de-DE' });
+    await page.fill('#Edit2', '25000,5');
+    await page.click('#Button2');
+    assert.deepEqual(await texts(page, ['#Edit8', '#Edit12', '#Label43']), ['93,1', '12,50025', '168,70025']);
+    await page.context().close();
+  });
+
+  test('the results copy as caption, tab, value lines', async () => {
+    const page = await openPage();
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+    await page.click('#Button2');
+    await page.click('#CopyResults');
+    const copied = await page.evaluate(() => navigator.clipboard.readText());
+    assert.equal(
+      copied,
+      '总计\t93.1\n属性\t93.1\n功勋\t12.5\n技能\t23.1\n战技\t10\n兵种适应\t30\n合计\t168.7\n朋友圈\t0\n总战斗力\t168.7\n',
+    );
+    await page.context().close();
+  });
+});
+
+describe('the friend circle', () => {
+  test('100 records, the six levels, values by Calculation, and insert and delete with confirmation', async () => {
+    const page = await openPage();
+    await page.click('#Tab2');
+    const rows = page.locator('#cxGrid1TableView1 tbody tr');
+    assert.equal(await rows.count(), 100);
+    assert.deepEqual(await page.locator('thead th').allTextContents(), ['序号', '羁绊名', '对方个人战斗力', '羁绊等级', '值']);
+    assert.deepEqual(await cell(page, 0, 'level').locator('option').allTextContents(), ['', ...LEVELS]);
+    assert.equal(await cell(page, 99, 'value').textContent(), '0');
+
+    await fillRecord(page, 0, '关羽', '12345', '仇敌');
+    await fillRecord(page, 1, '张飞', '10000', '亲密');
+    await page.click('#Button1');
+    assert.deepEqual(await texts(page, ['tbody tr:nth-child(1) td.value', 'tbody tr:nth-child(2) td.value']), ['-61.725', '40']);
+
+    // Insert goes before the current record; delete asks, and No keeps it.
+    await cell(page, 1, 'name').locator('input').focus();
+    await page.click('#InsertRecord');
+    assert.equal(await rows.count(), 101);
+    assert.equal(await cell(page, 1, 'name').locator('input').inputValue(), '');
+    assert.equal(await cell(page, 2, 'name').locator('input').inputValue(), '张飞');
+    await page.click('#DeleteRecord');
+    assert.deepEqual(await answerBox(page, '否(N)'), { title: '确认', text: '删除这条记录吗？', buttons: ['是(Y)', '否(N)'] });
+    assert.equal(await rows.count(), 101);
+    await page.click('#DeleteRecord');
+    await answerBox(page, '是(Y)');
+    assert.equal(await rows.count(), 100);
+    assert.equal(await cell(page, 1, 'name').locator('input').inputValue(), '张飞');
+
+    // A power that is no integer stops the run at its record.
+    await fillRecord(page, 2, '赵云', '12.5', '结拜');
+    await fillRecord(page, 3, '马超', '1000', '结拜');
+    await page.click('#Button1');
+    assert.equal((await answerBox(page, 'OK')).text, "'12.5' is not a valid integer value.");
+    assert.deepEqual(await texts(page, ['tbody tr:nth-child(3) td.value', 'tbody tr:nth-child(4) td.value']), ['0', '0']);
+    await page.context().close();
+  });
+
+  test('every page switch calculates the circle, and the personal page sums it', async () => {
+    const page = await openPage();
+    await page.click('#Tab2');
+    await fillRecord(page, 0, '张飞', '10000', '亲密');
+    await page.click('#Tab1');
+    await page.click('#Button2');
+    assert.equal(await page.locator('#Edit17').textContent(), '40');
+    assert.equal(await page.locator('#Label43').textContent(), '208.7');
+    await page.click('#Tab2');
+    await fillRecord(page, 0, '张飞', '10000', '夫妻');
+    await page.click('#Tab1');
+    await page.click('#Tab2');
+    assert.equal(await cell(page, 0, 'value').textContent(), '60');
+    await page.context().close();
+  });
+});
+
+describe('CSV files', () => {
+  const file = (name: string, buffer: Buffer) => ({ name, mimeType: 'text/csv', buffer });
+  const gridCells = (page: Page) =>
+    page.evaluate(() =>
+      [...document.querySelectorAll('#cxGrid1TableView1 tbody tr')].map((row) => [
+        ...[...row.querySelectorAll('input, select')].map((c) => (c as HTMLInputElement).value),
+        row.lastElementChild!.textContent,
+      ]),
+    );
+
+  test('export then import restores every cell; GB18030 and UTF-16 files read and calculate; a bad file is refused whole', async () => {
+    const page = await openPage();
+    await page.click('#Tab2');
+    await fillRecord(page, 0, '关羽, "云长"', '12000', '结拜');
+    await fillRecord(page, 2, '张飞', '-5', '仇敌');
+    await page.click('#Button1');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#ExportCsv')]);
+    assert.equal(download.suggestedFilename(), '朋友圈.csv');
+    const exported = readFileSync(await download.path());
+    const expectedStart = '\uFEFF羁绊名,对方个人战斗力,羁绊等级,\r\n"关羽, ""云长""",12000,结拜,60\r\n,,,0\r\n张飞,-5,仇敌,0.025\r\n';
+    assert.equal(exported.toString('utf8').slice(0, expectedStart.length), expectedStart);
+    assert.deepEqual([...exported.subarray(0, 3)], [0xef, 0xbb, 0xbf]);
+    const before = await gridCells(page);
+
+    await page.setInputFiles('#CsvFile', file('gb.csv', GB18030_FILE));
+    assert.deepEqual((await gridCells(page)).slice(0, 3), [
+      ['关羽', '12000', '结拜', '60'],
+      ['张飞', '10000', '亲密', '40'],
+      ['', '', '', '0'],
+    ]);
+    assert.equal((await gridCells(page)).length, 100);
+
+    await page.setInputFiles('#CsvFile', file('utf16.csv', UTF16_FILE));
+    assert.deepEqual((await gridCells(page))[0], ['甲', '1', '仇敌', '-0.005']);
+
+    await page.setInputFiles('#CsvFile', file('round.csv', exported));
+    assert.deepEqual(await gridCells(page), before);
+
+    await page.setInputFiles('#CsvFile', file('bad.csv', Buffer.from('甲,1,亲密\n乙,2,朋友\n')));
+    assert.deepEqual(await answerBox(page, 'OK'), {
+      title: '导入',
+      text: '第 2 行：羁绊等级“朋友”不是仇敌、认识、信赖、亲密、结拜、夫妻之一。\n未导入任何记录。',
+      buttons: ['OK'],
+    });
+    assert.deepEqual(await gridCells(page), before);
+    await page.context().close();
+  });
+});
+
+describe('keeping work', () => {
+  test('a reload keeps the inputs and the circle; a reset asks first', async () => {
+    const page = await openPage();
+    await page.fill('#Edit1', '张飞');
+    await page.selectOption('#ComboBox20', '9');
+    await page.fill('#ComboBox22', '');
+    await page.click('#Tab2');
+    await fillRecord(page, 4, '关羽', '10000', '结拜');
+    await page.click('#Button1');
+    await page.reload();
+    await page.waitForSelector('main[aria-busy=false]');
+    assert.equal(await page.locator('#Edit1').inputValue(), '张飞');
+    assert.equal(await page.locator('#ComboBox20').inputValue(), '9');
+    assert.equal(await page.locator('#ComboBox22').inputValue(), '');
+    assert.equal(await cell(page, 4, 'name').locator('input').inputValue(), '关羽');
+    assert.equal(await cell(page, 4, 'level').locator('select').inputValue(), '结拜');
+    assert.equal(await cell(page, 4, 'value').textContent(), '50');
+
+    await page.click('#ResetButton');
+    assert.deepEqual((await answerBox(page, '取消')).buttons, ['重新开始', '取消']);
+    assert.equal(await page.locator('#Edit1').inputValue(), '张飞');
+    await page.click('#ResetButton');
+    await answerBox(page, '重新开始');
+    await page.reload();
+    await page.waitForSelector('main[aria-busy=false]');
+    assert.equal(await page.locator('#Edit1').inputValue(), '美丽的你');
+    assert.equal(await page.locator('#ComboBox20').inputValue(), '5');
+    assert.equal(await cell(page, 4, 'name').locator('input').inputValue(), '');
+    await page.context().close();
+  });
+
+  for (const [kind, stored, reason] of [
+    ['damaged', '{"format":"combat-power-session","version":1,"inputs":{"Edit1":', '数据已损坏'],
+    ['newer', '{"format":"combat-power-session","version":2,"inputs":{},"circle":[]}', '数据来自更新的版本'],
+  ]) {
+    test(`a ${kind} stored state is kept aside, and the page says so once`, async () => {
+      const context = await browser.newContext({ locale: 'zh-CN' });
+      await context.addInitScript(
+        ([value]) => {
+          if (!sessionStorage.getItem('planted')) {
+            localStorage.setItem('combat-power-session', value);
+            sessionStorage.setItem('planted', '1');
+          }
+        },
+        [stored],
+      );
+      const page = await context.newPage();
+      await page.goto(server.url);
+      const box = await answerBox(page, 'OK');
+      assert.match(box.text, new RegExp(`上次保存的数据无法使用（${reason}），已另存为浏览器存储中的“combat-power-session\\.${kind}-\\d{8}-\\d{6}”`));
+      assert.equal(await page.locator('#Edit1').inputValue(), '美丽的你');
+      const aside = await page.evaluate(() =>
+        Object.keys(localStorage).filter((key) => key.startsWith('combat-power-session.')).map((key) => localStorage.getItem(key)),
+      );
+      assert.deepEqual(aside, [stored]);
+      await page.click('#Button2');
+      await page.reload();
+      await page.waitForSelector('main[aria-busy=false]');
+      assert.equal(await page.locator('#MessageBox[open]').count(), 0);
+      await context.close();
+    });
+  }
+
+  test('full storage is told once, and the page goes on', async () => {
+    const context = await browser.newContext({ locale: 'zh-CN' });
+    await context.addInitScript(() => {
+      Storage.prototype.setItem = () => {
+        throw new DOMException('full', 'QuotaExceededError');
+      };
+    });
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await page.waitForSelector('main[aria-busy=false]');
+    await page.click('#Button2');
+    const box = await answerBox(page, 'OK');
+    assert.equal(box.text, '无法保存数据：浏览器的存储空间已满。\n上次保存的数据保持不变，页面继续运行。');
+    await page.click('#Button2');
+    await page.fill('#Edit2', '1');
+    await page.click('#Tab2');
+    await page.waitForTimeout(400);
+    assert.equal(await page.locator('#MessageBox[open]').count(), 0);
+    assert.equal(await page.locator('#Edit17').textContent(), '0');
+    await context.close();
+  });
+});
+
+describe('look and reach', () => {
+  // The friend page with two bonds calculated, as a picture.
+  async function shootCircle(page: Page, name: string) {
+    await page.click('#Tab2');
+    await fillRecord(page, 0, '关羽', '12000', '结拜');
+    await fillRecord(page, 1, '张飞', '10000', '亲密');
+    await page.click('#Button1');
+    await page.screenshot({ path: join(SHOTS, name) });
+  }
+
+  test('a phone of 375 × 667: one column, no sideways scrolling, typed text of 16 px or more', async () => {
+    const page = await openPage({ viewport: { width: 375, height: 667 }, isMobile: true, hasTouch: true });
+    await page.click('#Button2');
+    const layout = await page.evaluate(() => ({
+      width: document.documentElement.scrollWidth,
+      smallest: Math.min(
+        ...[...document.querySelectorAll('input, select')].map((e) => parseFloat(getComputedStyle(e).fontSize)),
+      ),
+      columns: new Set([...document.querySelectorAll('fieldset')].map((e) => Math.round(e.getBoundingClientRect().left))).size,
+    }));
+    assert.deepEqual(layout, { width: 375, smallest: 16, columns: 1 });
+    // The calculation button stays in reach of the thumb at the bottom.
+    const button = await page.locator('#Button2').boundingBox();
+    assert.ok(button !== null && button.y + button.height <= 667 && button.y > 667 - 80, JSON.stringify(button));
+    await page.screenshot({ path: join(SHOTS, 'web-phone-personal.png') });
+    await shootCircle(page, 'web-phone-friends.png');
+    await page.context().close();
+  });
+
+  test('a desktop screen, both pages', async () => {
+    const page = await openPage({ viewport: { width: 1000, height: 760 } });
+    await page.click('#Button2');
+    await page.screenshot({ path: join(SHOTS, 'web-desktop-personal.png'), fullPage: true });
+    await shootCircle(page, 'web-desktop-friends.png');
+    await page.context().close();
+  });
+
+  test('the single-file page works opened from a file', async () => {
+    const page = await openPage({}, pathToFileURL(SINGLE_FILE).href);
+    await page.click('#Button2');
+    assert.deepEqual(await texts(page, OUTPUTS), WORKED);
+    await page.context().close();
+  });
+});

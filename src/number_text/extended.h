@@ -116,13 +116,18 @@ private:
 
 namespace detail {
 
-// std::bit_cast, which the libc++ of Debian's emscripten (13) lacks; GCC and
-// Clang both offer the builtin it is made of.
+// std::bit_cast where the standard library has it; the libc++ of Debian's
+// emscripten (13) lacks it, so there the compiler's builtin, which GCC,
+// Clang and MSVC all have, stands in.
 template <class To, class From>
 constexpr To BitCast(const From &from) noexcept
 {
+#if defined(__cpp_lib_bit_cast)
+    return std::bit_cast<To>(from);
+#else
     static_assert(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<From>);
     return __builtin_bit_cast(To, from);
+#endif
 }
 
 [[noreturn]] void raiseOverflow();

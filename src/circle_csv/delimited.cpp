@@ -107,4 +107,62 @@ char DetectSeparator(std::string_view utf8)
     return counts[best] > 0 ? candidates[best] : ',';
 }
 
+std::string WriteDelimited(const std::vector<std::vector<std::string>> &rows, char separator,
+                           std::string_view lineEnd)
+{
+    const char special[] = {separator, '"', '\r', '\n', '\0'};
+    std::string out;
+    std::string quoted;
+    for (const std::vector<std::string> &row : rows) {
+        for (std::size_t item = 0; item < row.size(); ++item) {
+            if (item > 0)
+                out += separator;
+            const std::string &field = row[item];
+            if (field.find_first_of(special) == std::string::npos) {
+                out += field;
+                continue;
+            }
+            // Every quote doubled, plus the two around the field.
+            quoted.resize(field.size() * 2 + 2);
+            out.append(quoted.data(), csv_write2(quoted.data(), quoted.size(), field.data(), field.size(), '"'));
+        }
+        out += lineEnd;
+    }
+    return out;
+}
+
+FileEncoding DetectEncoding(std::string_view bytes)
+{
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        return FileEncoding::Utf8;
+    if (bytes.starts_with("\xFF\xFE"))
+        return FileEncoding::Utf16LE;
+    if (bytes.starts_with("\xFE\xFF"))
+        return FileEncoding::Utf16BE;
+    return IsUtf8(bytes) ? FileEncoding::Utf8 : FileEncoding::Gb18030;
+}
+
+bool IsUtf8(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const std::size_t length = lead < 0x80                    ? 1
+                                   : lead >= 0xC2 && lead <= 0xDF ? 2
+                                   : lead >= 0xE0 && lead <= 0xEF ? 3
+                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                  : 0;
+        if (length == 0 || length > bytes.size() - i)
+            return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80)
+                return false;
+        const auto second = length > 1 ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90)
+            || (lead == 0xF4 && second > 0x8F))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 }  // namespace circlecsv

@@ -11,6 +11,9 @@
 //   its line (for the last, the line where its record starts). Lenient
 //   reading (the clipboard) takes such quotes as text.
 //   Ex: "a,\"b\"\"c\"\r\n,\r\n" -> {1: ["a", "b\"c"]}, {2: ["", ""]}
+// - Writing quotes a field only when it holds the separator, a quote, CR or
+//   LF, as spreadsheets do, so plain text stays plain.
+//   Ex: {{"a", "b,c"}}, ',', "\r\n" -> "a,\"b,c\"\r\n"
 
 #include <string>
 #include <string_view>
@@ -38,5 +41,22 @@ Rows ParseDelimited(std::string_view utf8, char separator, bool strict);
 // first (names hold commas far more often than tabs), no separator at all
 // to the comma.
 char DetectSeparator(std::string_view utf8);
+
+// One line per row, each ended by `lineEnd`.
+std::string WriteDelimited(const std::vector<std::vector<std::string>> &rows, char separator,
+                           std::string_view lineEnd);
+
+// How a file's bytes are to be decoded, as spreadsheets write them:
+// - a byte-order mark decides: UTF-8, UTF-16 LE or UTF-16 BE;
+// - otherwise bytes that are valid UTF-8 are UTF-8;
+// - otherwise they are GB18030 (which covers GBK), what spreadsheets on
+//   Chinese Windows write by default.
+// Ex: "\xFF\xFEa\0" -> Utf16LE; "\xE5\x88\x98" -> Utf8; "\xC1\xF5" -> Gb18030.
+enum class FileEncoding { Utf8, Utf16LE, Utf16BE, Gb18030 };
+FileEncoding DetectEncoding(std::string_view bytes);
+
+// True when `bytes` are UTF-8 as a strict decoder takes it: shortest forms,
+// no surrogates, nothing past U+10FFFF.
+bool IsUtf8(std::string_view bytes);
 
 }  // namespace circlecsv

@@ -50,4 +50,9 @@ public:
 // Converts UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string ToUtf8(std::u16string_view text);
 
+// Converts UTF-8 to UTF-16; a byte that starts no well-formed sequence
+// becomes U+FFFD.
+// Ex: "\xE5\x88\x98" -> u"刘"; "a\xFFb" -> u"a\uFFFDb".
+std::u16string FromUtf8(std::string_view text);
+
 }  // namespace numtext

@@ -2,11 +2,10 @@
 
 #include <QStringDecoder>
 
-#include <csv.h>
-
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "circle_csv/delimited.h"
 
@@ -93,14 +92,20 @@ char detectSeparator(QByteArrayView utf8)
 QString decodeFile(QByteArrayView bytes, QString *error)
 {
     std::optional<QString> text;
-    if (bytes.startsWith(kByteOrderMark))
+    switch (circlecsv::DetectEncoding(view(bytes))) {
+    case circlecsv::FileEncoding::Utf8:
         text = decodeStrictly(QStringDecoder(QStringDecoder::Utf8), bytes);
-    else if (bytes.startsWith("\xFF\xFE"))
+        break;
+    case circlecsv::FileEncoding::Utf16LE:
         text = decodeStrictly(QStringDecoder(QStringDecoder::Utf16LE), bytes);
-    else if (bytes.startsWith("\xFE\xFF"))
+        break;
+    case circlecsv::FileEncoding::Utf16BE:
         text = decodeStrictly(QStringDecoder(QStringDecoder::Utf16BE), bytes);
-    else if (!(text = decodeStrictly(QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless), bytes)))
+        break;
+    case circlecsv::FileEncoding::Gb18030:
         text = decodeGb18030(bytes);
+        break;
+    }
     if (!text) {
         *error = u"文件的编码无法识别：它不是 UTF-8、UTF-16 或 GB18030（GBK）编码的文本"_s;
         return {};
@@ -129,28 +134,14 @@ namespace {
 
 QByteArray writeBytes(const QList<QStringList> &rows, char separator, QByteArrayView lineEnd)
 {
-    QByteArray out;
-    QByteArray quoted;
+    std::vector<std::vector<std::string>> utf8;
+    utf8.reserve(std::size_t(rows.size()));
     for (const QStringList &row : rows) {
-        for (qsizetype item = 0; item < row.size(); ++item) {
-            if (item > 0)
-                out += separator;
-            const QByteArray field = row[item].toUtf8();
-            const bool plain = !field.contains(separator) && !field.contains('"') && !field.contains('\r')
-                && !field.contains('\n');
-            if (plain) {
-                out += field;
-                continue;
-            }
-            // Every quote doubled, plus the two around the field.
-            quoted.resize(field.size() * 2 + 2);
-            const size_t written = csv_write2(quoted.data(), size_t(quoted.size()), field.constData(),
-                                              size_t(field.size()), '"');
-            out += QByteArrayView(quoted.constData(), qsizetype(written));
-        }
-        out += lineEnd;
+        std::vector<std::string> &fields = utf8.emplace_back();
+        for (const QString &field : row)
+            fields.push_back(field.toStdString());
     }
-    return out;
+    return QByteArray::fromStdString(circlecsv::WriteDelimited(utf8, separator, view(lineEnd)));
 }
 
 }  // namespace

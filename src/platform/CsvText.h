@@ -4,14 +4,8 @@
 // rules are circle_csv/delimited.h's (libcsv, RFC 4180), shared with every
 // front end; here are the bytes of files and the QString side.
 //
-// A file's bytes are decoded before they are split (decodeFile):
-// - a byte-order mark decides: UTF-8, UTF-16 LE or UTF-16 BE;
-// - otherwise bytes that are valid UTF-8 are UTF-8;
-// - otherwise they are GB18030 (which covers GBK), what spreadsheets on
-//   Chinese Windows write by default.
-//
-// Writing quotes a field only when it holds the separator, a quote, CR or
-// LF, as spreadsheets do, so plain text stays plain.
+// A file's bytes are decoded before they are split (decodeFile), in the
+// encoding circlecsv::DetectEncoding names.
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -5,9 +5,11 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "circle_csv/circle_file.h"
+#include "circle_csv/delimited.h"
 
 namespace {
 
@@ -64,5 +66,39 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"a quote out of place", "a,1\nb\"c,2\n", {"refused 2:第 2 行：引号没有配对或位置不对。"}},
         FileCase{"a header alone", "名字,战力,关系\r\n", {"refused 0:文件里没有记录。"}},
         FileCase{"empty", "", {"refused 0:文件里没有记录。"}}));
+
+// Which encoding a file's bytes are read in; both front ends decode by it.
+TEST(DetectEncoding, ByteOrderMarkThenUtf8ThenGb18030)
+{
+    using circlecsv::FileEncoding;
+    const std::pair<std::string, FileEncoding> cases[] = {
+        {"", FileEncoding::Utf8},
+        {"a,1", FileEncoding::Utf8},
+        {"\xEF\xBB\xBF\xE5\x88\x98", FileEncoding::Utf8},
+        {"\xE5\x88\x98\xE5\xA4\x87", FileEncoding::Utf8},        // 刘备
+        {"\xC1\xF5\xB1\xB8", FileEncoding::Gb18030},                // 刘备 in GBK
+        {"\xE5\x88", FileEncoding::Gb18030},                        // cut-off UTF-8
+        {"\xED\xA0\x80", FileEncoding::Gb18030},                    // a surrogate
+        {"\xFF\xFE\x18\x52", FileEncoding::Utf16LE},
+        {"\xFE\xFF\x52\x18", FileEncoding::Utf16BE},
+    };
+    for (const auto &[bytes, encoding] : cases)
+        EXPECT_EQ(circlecsv::DetectEncoding(bytes), encoding) << testing::PrintToString(bytes);
+}
+
+TEST(WriteDelimited, QuotesOnlyWhatMustBe)
+{
+    EXPECT_EQ(circlecsv::WriteDelimited({{"a", "b c", ""}, {"刘备"}}, ',', "\r\n"), "a,b c,\r\n刘备\r\n");
+    EXPECT_EQ(circlecsv::WriteDelimited({{"a,b", "say \"hi\"", "x\ny", "p\tq"}}, ',', "\n"),
+              "\"a,b\",\"say \"\"hi\"\"\",\"x\ny\",p\tq\n");
+    // The separator decides: a comma is plain text between tabs.
+    EXPECT_EQ(circlecsv::WriteDelimited({{"a,b", "p\tq"}}, '\t', "\n"), "a,b\t\"p\tq\"\n");
+    // What is written reads back the same.
+    const std::vector<std::vector<std::string>> rows = {{"\"", ",", "\r\n", ""}, {"x"}};
+    const circlecsv::Rows back = circlecsv::ParseDelimited(circlecsv::WriteDelimited(rows, ',', "\r\n"), ',', true);
+    ASSERT_EQ(back.rows.size(), 2u);
+    EXPECT_EQ(back.rows[0].fields, rows[0]);
+    EXPECT_EQ(back.rows[1].fields, rows[1]);
+}
 
 }  // namespace

@@ -5,13 +5,12 @@
 // around them.
 //
 // - Read: FileEncoding names the encoding the page's TextDecoder is to read
-//   the bytes in, as the desktop decodes them (platform/CsvText.h): a
-//   byte-order mark decides UTF-8, UTF-16 LE or UTF-16 BE; otherwise valid
-//   UTF-8 is UTF-8, anything else GB18030. The decoded text then goes to
-//   circlecsv::ReadCircleFile. An import replaces the records from the first
-//   on and grows the circle when the file holds more; records past the
-//   file's become fresh; a file's values are never taken ("0" until the
-//   calculation, which the page runs right after).
+//   the bytes in, the one circlecsv::DetectEncoding gives the desktop too.
+//   The decoded text then goes to circlecsv::ReadCircleFile. An import
+//   replaces the records from the first on and grows the circle when the
+//   file holds more; records past the file's become fresh; a file's values
+//   are never taken ("0" until the calculation, which the page runs right
+//   after).
 // - Written: a header line of the column captions (羁绊名, 对方个人战斗力,
 //   羁绊等级 and a blank one), then every record, name, power, level, value;
 //   comma-separated, CRLF, a field quoted only when it holds a comma, quote

@@ -2,7 +2,8 @@
 # Builds everything with the tests, fuzzers and benchmarks, and runs every
 # test (unit, window, packaging, a bounded fuzzing pass) through ctest; then
 # cross-builds the Qt-free libraries and their tests for aarch64 and runs
-# them under qemu-user. The arguments go to both ctest runs.
+# them under qemu-user; then the web page's checks (scripts/web-test.sh).
+# The arguments go to both ctest runs.
 # CPC_FUZZ_SECONDS sets each fuzzer's time (default 60).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -32,3 +33,6 @@ cmake -S "$root" -B "$arm" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCPC_NO_GUI=ON -DCPC_BUILD_TESTS=ON -DCPC_WERROR=ON >/dev/null
 cmake --build "$arm" -j"$jobs"
 (cd "$arm" && ctest --output-on-failure -j"$jobs" "$@")
+
+# The web page: the same libraries as WebAssembly, the page in browsers.
+bash "$root/scripts/web-test.sh"

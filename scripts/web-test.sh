@@ -31,7 +31,13 @@ step "C++ tests as WebAssembly under Node"
 
 step "Same bits, the page in Chromium and Firefox ESR, accessibility"
 cd "$root"
-CPC_WEB_BUILD="$build" node --test --test-concurrency=1 \
-  web/.out/test/same-bits.test.js web/.out/test/page.test.js web/.out/test/accessibility.test.js \
-  web/.out/test/firefox.test.js
+# One file at a time, in this order: the browsers would compete for 2 cores.
+failed=()
+for check in same-bits page accessibility firefox; do
+  CPC_WEB_BUILD="$build" node --test "web/.out/test/$check.test.js" || failed+=("$check")
+done
+if ((${#failed[@]})); then
+  step "Failed: ${failed[*]}"
+  exit 1
+fi
 step "All web checks passed"

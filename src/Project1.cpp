@@ -7,7 +7,7 @@
 
 #include "Unit1.h"
 #include "platform/Application.h"
-#include "session/SessionKeeper.h"
+#include "SessionKeeper.h"
 
 #include <QCommandLineParser>
 #include <QIcon>

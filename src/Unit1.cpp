@@ -25,15 +25,13 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 
-std::u16string Text(const QLineEdit *edit) { return edit->text().toStdU16String(); }
-std::u16string Text(const QComboBox *box) { return box->currentText().toStdU16String(); }
 QString ToQString(const std::u16string &text) { return QString::fromStdU16String(text); }
 
 // An error the rules reported, raised into the handler's guard and so into
 // the error box.
 [[noreturn]] void Raise(const std::u16string &message) { throw numtext::Exception(message); }
 
-constexpr int kBondName = 0, kPower = 1, kLevel = 2, kValue = 3;
+using namespace formfields;
 
 // What is wrong with a number input's text and how to write it, for the
 // player; `example` is a text the box takes.
@@ -50,30 +48,15 @@ QString NumberTip(const QString &text, const QString &example)
     return QStringLiteral("“%1”不是数字。").arg(text) + how;
 }
 
-// The box that holds the input the personal calculation stopped at, with a
-// text it takes; none for the skill lists, which hold only digits, and the
-// value column, which only the friend calculation writes.
-std::pair<QLineEdit *, QString> InputBox(const TForm1 &f, const rules::PersonalInput &input)
-{
-    using rules::PersonalInput;
-    switch (input.kind) {
-    case PersonalInput::Merit:
-        return {f.Edit2, QStringLiteral("25000")};
-    case PersonalInput::Attribute:
-        return {std::array{f.Edit4, f.Edit5, f.Edit6, f.Edit7}.at(input.index), QStringLiteral("98")};
-    case PersonalInput::CommandValue:
-        return {f.Edit10, QStringLiteral("10")};
-    case PersonalInput::SkillLevel:
-    case PersonalInput::FriendValue:
-        break;
-    }
-    return {nullptr, QString()};
-}
-
+// A calculation's handler: an error it raises goes to the error box, and
+// calculated() follows either way.
 template <class Handler>
 auto Guarded(TForm1 *form, Handler handler)
 {
-    return [form, handler] { Application->Guard([form, handler] { (form->*handler)(); }); };
+    return [form, handler] {
+        Application->Guard([form, handler] { (form->*handler)(); });
+        emit form->calculated();
+    };
 }
 
 }  // namespace
@@ -94,6 +77,11 @@ TForm1::TForm1(QWidget *parent)
     setupUi(this);
     QApplication::setFont(applicationFont);
     Form1 = this;
+
+    for (std::size_t n = 0; n < kInputs.size(); ++n)
+        inputs_[n] = findChild<QWidget *>(kInputs[n].object.toString());
+    for (std::size_t n = 0; n < kOutputs.size(); ++n)
+        outputs_[n] = findChild<QWidget *>(kOutputs[n].object.toString());
 
     cxGrid1TableView1 = cxGrid1->View();
     cxGrid1TableView1->setObjectName(QStringLiteral("cxGrid1TableView1"));
@@ -147,13 +135,11 @@ void TForm1::applyPlatformLook()
 
     // The results, each with the caption beside it, for reading and copying.
     auto *results = new ResultsCopy(this);
-    const std::array<QLabel *, 8> captions = {Label8, Label35, Label36, Label37, Label38, Label39, Label40, Label41};
-    const auto boxes = OutputBoxes();
-    for (std::size_t n = 0; n < boxes.size(); ++n) {
-        SetUpOutputBox(boxes[n]);
-        results->add(captions[n], boxes[n]);
+    for (std::size_t n = 0; n < kOutputs.size(); ++n) {
+        if (auto *box = qobject_cast<QLineEdit *>(outputs_[n]))
+            SetUpOutputBox(box);
+        results->add(findChild<QLabel *>(kOutputs[n].caption.toString()), outputs_[n]);
     }
-    results->add(Label42, Label43);
     new KeepInsideWindow(Label43);
 
     // A text box takes text of any length: Qt's default cap of 32767
@@ -177,11 +163,8 @@ void TForm1::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!shown_) {
         shown_ = true;
-        Application->Guard([this] {
-            FormShow();
-            if (AfterFormShow)
-                AfterFormShow();
-        });
+        Application->Guard([this] { FormShow(); });
+        emit firstShown();
     }
 }
 
@@ -191,10 +174,10 @@ void TForm1::FormShow()
     GridDataController *controller = cxGrid1TableView1->DataController();
     controller->SetRecordCount(100);
     for (int i = 0; i < 100; ++i) {
-        controller->SetValue(i, kBondName, empty);
-        controller->SetValue(i, kPower, empty);
-        controller->SetValue(i, kLevel, empty);
-        controller->SetValue(i, kValue, QStringLiteral("0"));
+        controller->SetValue(i, BondName, empty);
+        controller->SetValue(i, BondPower, empty);
+        controller->SetValue(i, BondLevel, empty);
+        controller->SetValue(i, BondValue, QStringLiteral("0"));
     }
 }
 
@@ -210,42 +193,29 @@ void cal()
 {
     TForm1 &f = *Form1;
     rules::PersonalInputs in;
-    in.merit = Text(f.Edit2);
-    in.attributes = {Text(f.Edit4), Text(f.Edit5), Text(f.Edit6), Text(f.Edit7)};
-    const std::array<const QComboBox *, 20> skills = {
-        f.ComboBox1,  f.ComboBox2,  f.ComboBox3,  f.ComboBox4,  f.ComboBox5,
-        f.ComboBox6,  f.ComboBox7,  f.ComboBox8,  f.ComboBox9,  f.ComboBox10,
-        f.ComboBox11, f.ComboBox12, f.ComboBox13, f.ComboBox14, f.ComboBox15,
-        f.ComboBox16, f.ComboBox17, f.ComboBox18, f.ComboBox19, f.ComboBox20,
-    };
-    for (std::size_t n = 0; n < skills.size(); ++n)
-        in.skillLevels[n] = Text(skills[n]);
-    in.commandValue = Text(f.Edit10);
-    in.grades = {Text(f.ComboBox21), Text(f.ComboBox22), Text(f.ComboBox23)};
+    for (std::size_t n = 0; n < kInputs.size(); ++n)
+        if (kInputs[n].feeds)
+            rules::InputText(in, *kInputs[n].feeds) = ShownText(f.InputControl(n)).toStdU16String();
     const GridDataController *controller = f.cxGrid1TableView1->DataController();
     for (int i = 0; i < controller->RecordCount(); ++i)
-        in.friendValues.push_back(controller->GetValue(i, kValue).toStdU16String());
+        in.friendValues.push_back(controller->GetValue(i, BondValue).toStdU16String());
 
     const rules::PersonalResult result = rules::CalculatePersonal(in, FormatSettings);
 
-    const auto boxes = f.OutputBoxes();
-    static_assert(boxes.size() == rules::TotalPower, "one box a result before the total");
-    for (std::size_t n = 0; n < result.texts.size(); ++n) {
-        if (n == rules::TotalPower)
-            SetCaption(f.Label43, ToQString(result.texts[n]));
-        else
-            SetOutputText(boxes[n], ToQString(result.texts[n]));
-    }
+    for (std::size_t n = 0; n < result.texts.size(); ++n)
+        ShowOutput(f.OutputControl(n), ToQString(result.texts[n]));
     if (!result.error)
         return;
-    if (result.stoppedAt) {
-        if (const auto [box, example] = InputBox(f, *result.stoppedAt); box) {
-            const QString tip = NumberTip(box->text(), example);
-            throw EPointingError(*result.error, [box = QPointer<QLineEdit>(box), tip] {
-                if (box)
-                    PointAtInput(box, tip);
-            });
-        }
+    // A number box whose text did not convert is pointed at once the box
+    // closes, with what is wrong and a text it takes.
+    const std::optional<std::size_t> input = result.stoppedAt ? InputFeeding(*result.stoppedAt) : std::nullopt;
+    if (auto *box = input ? qobject_cast<QLineEdit *>(f.InputControl(*input)) : nullptr;
+        box && !kInputs[*input].example.isEmpty()) {
+        const QString tip = NumberTip(box->text(), kInputs[*input].example.toString());
+        throw EPointingError(*result.error, [box = QPointer<QLineEdit>(box), tip] {
+            if (box)
+                PointAtInput(box, tip);
+        });
     }
     Raise(*result.error);
 }
@@ -258,16 +228,16 @@ void calfriends()
     std::vector<rules::BondRecord> records(std::size_t(controller->RecordCount()));
     for (std::size_t i = 0; i < records.size(); ++i) {
         const int record = int(i);
-        records[i] = {controller->GetValue(record, kBondName).toStdU16String(),
-                      controller->GetValue(record, kPower).toStdU16String(),
-                      controller->GetValue(record, kLevel).toStdU16String()};
+        records[i] = {controller->GetValue(record, BondName).toStdU16String(),
+                      controller->GetValue(record, BondPower).toStdU16String(),
+                      controller->GetValue(record, BondLevel).toStdU16String()};
     }
 
     const rules::FriendCircleResult result = rules::CalculateFriendCircle(records, FormatSettings);
 
     for (std::size_t i = 0; i < result.values.size(); ++i)
         if (const auto &value = result.values[i])
-            controller->SetValue(int(i), kValue, ToQString(*value));
+            controller->SetValue(int(i), BondValue, ToQString(*value));
     if (!result.error)
         return;
     // Only a power that is no integer stops the run, at the record after the
@@ -278,7 +248,7 @@ void calfriends()
         const QString tip = QString::fromStdString(circlecsv::PowerProblem(power.toStdString()));
         throw EPointingError(*result.error, [grid = QPointer<GridControl>(Form1->cxGrid1), stopped, tip] {
             if (grid)
-                grid->markCell(int(stopped), kPower, tip);
+                grid->markCell(int(stopped), BondPower, tip);
         });
     }
     Raise(*result.error);

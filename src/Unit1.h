@@ -4,13 +4,14 @@
 // How the pieces fit:
 // - Unit1.ui is the form definition: every control with its object name,
 //   geometry, texts, list items and tab order. The build turns it into
-//   ui_Unit1.h (qt_wrap_ui in src/CMakeLists.txt) with Ui::TForm1, whose members (Edit4, ComboBox21, cxGrid1 ...) TForm1 inherits,
-//   so Form1->Edit4 is the control itself.
+//   ui_Unit1.h (qt_wrap_ui in src/CMakeLists.txt) with Ui::TForm1, whose
+//   members (Edit4, ComboBox21, cxGrid1 ...) TForm1 inherits, so
+//   Form1->Edit4 is the control itself.
 // - TForm1 wires four handlers: FormShow (first showing: fills the friend
 //   grid), Button2Click -> cal, Button1Click and PageControl1Change ->
 //   calfriends. Every handler runs inside Application->Guard(), so an error
 //   leaving a calculation ends up in the error box (platform/Application.h)
-//   and the program goes on.
+//   and the program goes on; calculated() follows each one.
 // - cal and calfriends are free procedures that reach the controls through
 //   the global Form1. They gather the texts the rules read (inputs, grid
 //   cells), hand them to the rules library (rules/personal_power.h,
@@ -23,19 +24,23 @@
 //   holds no rule of its own.
 // - The friend grid (cxGrid1) shows cxGrid1TableView1, whose DataController
 //   is the only store of the friend circle (platform/GridControl.h).
-// - The program's SessionKeeper (session/SessionKeeper.h) saves the inputs
-//   and the circle after the handlers of the same three signals and at quit,
-//   and restores them through AfterFormShow.
+// - FormFields.h lists the inputs, the results and a bond record's cells
+//   once; cal, calfriends and the session read the controls through it.
+// - The program's SessionKeeper (SessionKeeper.h) saves the inputs and the
+//   circle on calculated() and at quit, and restores them on firstShown().
 
 #include <QWidget>
 
 #include <array>
-#include <functional>
+#include <cstddef>
 
+#include "FormFields.h"
 #include "platform/GridControl.h"
 #include "ui_Unit1.h"
 
 class TForm1 : public QWidget, public Ui::TForm1 {
+    Q_OBJECT
+
 public:
     explicit TForm1(QWidget *parent = nullptr);
 
@@ -51,16 +56,17 @@ public:
     void PageControl1Change();
     void Button2Click();
 
-    // The personal page's output boxes, in the order a calculation writes
-    // them (the total, Label43, comes last and is no box).
-    std::array<QLineEdit *, 8> OutputBoxes() const
-    {
-        return {Edit8, Edit11, Edit12, Edit13, Edit14, Edit15, Edit16, Edit17};
-    }
+    // The control of formfields::kInputs[n] and of formfields::kOutputs[n].
+    QWidget *InputControl(std::size_t n) const { return inputs_.at(n); }
+    QWidget *OutputControl(std::size_t n) const { return outputs_.at(n); }
 
-    // Runs once, right after FormShow: the saved session goes over the
-    // designed initial state there (session/SessionKeeper.h).
-    std::function<void()> AfterFormShow;
+signals:
+    // Once, right after FormShow: a saved session goes over the designed
+    // initial state here.
+    void firstShown();
+    // After every calculation, complete or stopped by an error (and after
+    // its error box).
+    void calculated();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -68,6 +74,8 @@ protected:
 private:
     void applyPlatformLook();
     bool shown_ = false;
+    std::array<QWidget *, formfields::kInputs.size()> inputs_{};
+    std::array<QWidget *, formfields::kOutputs.size()> outputs_{};
 };
 
 extern TForm1 *Form1;

@@ -132,17 +132,12 @@ ResultsCopy::ResultsCopy(QObject *parent)
 {
 }
 
-void ResultsCopy::add(QLabel *caption, QLineEdit *box)
+void ResultsCopy::add(QLabel *caption, QWidget *result)
 {
-    results_.append(std::pair<QLabel *, QWidget *>(caption, box));
-    offerMenu(box);
-}
-
-void ResultsCopy::add(QLabel *caption, QLabel *value)
-{
-    results_.append(std::pair<QLabel *, QWidget *>(caption, value));
-    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    offerMenu(value);
+    results_.append(std::pair<QLabel *, QWidget *>(caption, result));
+    if (auto *label = qobject_cast<QLabel *>(result))
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    offerMenu(result);
 }
 
 QString ResultsCopy::allResults() const

@@ -43,9 +43,9 @@ class ResultsCopy : public QObject {
 public:
     explicit ResultsCopy(QObject *parent);
 
-    void add(QLabel *caption, QLineEdit *box);
-    // A result shown by a label, which then becomes selectable by mouse.
-    void add(QLabel *caption, QLabel *value);
+    // A result shown in a box or by a label; a label then becomes
+    // selectable by mouse.
+    void add(QLabel *caption, QWidget *result);
 
     QString allResults() const;
 

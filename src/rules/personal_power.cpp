@@ -135,6 +135,25 @@ void Calculate(const PersonalInputs &in, Run &run)
 
 }  // namespace
 
+std::u16string &InputText(PersonalInputs &in, PersonalInput which)
+{
+    switch (which.kind) {
+    case PersonalInput::Merit:
+        return in.merit;
+    case PersonalInput::Attribute:
+        return in.attributes.at(which.index);
+    case PersonalInput::SkillLevel:
+        return in.skillLevels.at(which.index);
+    case PersonalInput::CommandValue:
+        return in.commandValue;
+    case PersonalInput::Grade:
+        return in.grades.at(which.index);
+    case PersonalInput::FriendValue:
+        break;
+    }
+    return in.friendValues.at(which.index);
+}
+
 PersonalResult CalculatePersonal(const PersonalInputs &in, const numtext::TFormatSettings &settings)
 {
     PersonalResult result;

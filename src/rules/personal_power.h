@@ -55,12 +55,17 @@ enum PersonalOutput : std::size_t {
     PersonalOutputCount
 };
 
-// An input of PersonalInputs, for pointing the player at the one to correct.
+// An input of PersonalInputs: where a front end puts a control's text, and
+// which one the player is pointed at to correct.
 struct PersonalInput {
-    enum Kind { Merit, Attribute, SkillLevel, CommandValue, FriendValue } kind = Merit;
-    std::size_t index = 0;  // within attributes, skillLevels or friendValues
+    enum Kind { Merit, Attribute, SkillLevel, CommandValue, Grade, FriendValue } kind = Merit;
+    std::size_t index = 0;  // within attributes, skillLevels, grades or friendValues
     friend bool operator==(const PersonalInput &, const PersonalInput &) = default;
 };
+
+// The text of `which` in `in`; an index past its list raises std::out_of_range.
+// Ex: InputText(in, {PersonalInput::Attribute, 2}) is in.attributes[2].
+std::u16string &InputText(PersonalInputs &in, PersonalInput which);
 
 struct PersonalResult {
     // The texts of the results reached, indexed by PersonalOutput: all of

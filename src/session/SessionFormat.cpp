@@ -13,7 +13,7 @@ const QString kFormatName = QStringLiteral("combat-power-session");
 bool ReadRecord(const QJsonValue &value, QStringList &record)
 {
     const QJsonArray cells = value.toArray();
-    if (!value.isArray() || cells.size() != 4)
+    if (!value.isArray())
         return false;
     for (const QJsonValue &cell : cells) {
         if (!cell.isString())
@@ -44,21 +44,51 @@ bool ReadTexts(const QJsonValue &value, QMap<QString, QString> &texts)
     return true;
 }
 
+QJsonObject ToObject(const SavedGeneral &general)
+{
+    QJsonArray circle;
+    for (const QStringList &record : general.circle)
+        circle.append(QJsonArray::fromStringList(record));
+    QJsonObject object{
+        {QStringLiteral("inputs"), ToObject(general.inputs)},
+        {QStringLiteral("circle"), circle},
+    };
+    if (!general.results.isEmpty())
+        object.insert(QStringLiteral("results"), ToObject(general.results));
+    return object;
+}
+
+// A general's keys, in a version-2 general or at the top of a version-1 file.
+bool ReadGeneral(const QJsonObject &object, SavedGeneral &general)
+{
+    const QJsonValue circle = object.value(QStringLiteral("circle"));
+    if (!ReadTexts(object.value(QStringLiteral("inputs")), general.inputs) || !circle.isArray())
+        return false;
+    const QJsonValue results = object.value(QStringLiteral("results"));
+    if (!results.isUndefined() && !ReadTexts(results, general.results))
+        return false;
+    for (const QJsonValue &value : circle.toArray()) {
+        QStringList record;
+        if (!ReadRecord(value, record))
+            return false;
+        general.circle << record;
+    }
+    return true;
+}
+
 }  // namespace
 
 QByteArray ToJson(const SavedSession &session)
 {
-    QJsonArray circle;
-    for (const QStringList &record : session.circle)
-        circle.append(QJsonArray::fromStringList(record));
+    QJsonArray generals;
+    for (const SavedGeneral &general : session.generals)
+        generals.append(ToObject(general));
     QJsonObject root{
         {QStringLiteral("format"), kFormatName},
         {QStringLiteral("version"), kFormatVersion},
-        {QStringLiteral("inputs"), ToObject(session.inputs)},
-        {QStringLiteral("circle"), circle},
+        {QStringLiteral("generals"), generals},
+        {QStringLiteral("current"), session.current},
     };
-    if (!session.results.isEmpty())
-        root.insert(QStringLiteral("results"), ToObject(session.results));
     if (!session.folder.isEmpty())
         root.insert(QStringLiteral("folder"), session.folder);
     QByteArray json = QJsonDocument(root).toJson(QJsonDocument::Indented);
@@ -89,22 +119,34 @@ ReadResult FromJson(const QByteArray &json)
         return result;
     }
 
-    const QJsonValue circle = root.value(QStringLiteral("circle"));
-    if (!ReadTexts(root.value(QStringLiteral("inputs")), result.session.inputs) || !circle.isArray())
-        return result;
-    const QJsonValue results = root.value(QStringLiteral("results"));
-    if (!results.isUndefined() && !ReadTexts(results, result.session.results))
-        return result;
     const QJsonValue folder = root.value(QStringLiteral("folder"));
     if (!folder.isUndefined() && !folder.isString())
         return result;
-    result.session.folder = folder.toString();
-    for (const QJsonValue &value : circle.toArray()) {
-        QStringList record;
-        if (!ReadRecord(value, record))
+    SavedSession &session = result.session;
+    session.folder = folder.toString();
+    if (number == 1) {
+        SavedGeneral general;
+        if (!ReadGeneral(root, general))
             return result;
-        result.session.circle << record;
+        session.generals = {general};
+    } else {
+        const QJsonValue generals = root.value(QStringLiteral("generals"));
+        const QJsonValue current = root.value(QStringLiteral("current"));
+        if (!generals.isArray() || !current.isDouble())
+            return result;
+        for (const QJsonValue &value : generals.toArray()) {
+            SavedGeneral general;
+            if (!value.isObject() || !ReadGeneral(value.toObject(), general))
+                return result;
+            session.generals << general;
+        }
+        const double index = current.toDouble();
+        if (index != double(qint64(index)) || index < 0 || index >= double(session.generals.size()))
+            return result;
+        session.current = qsizetype(index);
     }
+    if (session.generals.isEmpty())
+        return result;
     result.status = ReadStatus::Ok;
     return result;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "personal_cases.h"
@@ -55,6 +56,28 @@ TEST(Personal, TellsWhichInputStoppedIt)
         row.change(in);
         EXPECT_EQ(rules::CalculatePersonal(in, {u'.'}).stoppedAt, row.stoppedAt);
     }
+}
+
+// A front end puts each control's text where InputText says; a bad text put
+// there stops the run at that very input.
+TEST(Personal, InputTextIsWhatTheRunReads)
+{
+    using rules::PersonalInput;
+    const PersonalInput inputs[] = {
+        {PersonalInput::Merit},         {PersonalInput::Attribute, 0},   {PersonalInput::Attribute, 3},
+        {PersonalInput::SkillLevel, 0}, {PersonalInput::SkillLevel, 19}, {PersonalInput::CommandValue},
+        {PersonalInput::FriendValue, 0}, {PersonalInput::FriendValue, 99},
+    };
+    for (const PersonalInput &which : inputs) {
+        PersonalInputs in = Initial();
+        rules::InputText(in, which) = u"x";
+        EXPECT_EQ(rules::CalculatePersonal(in, {u'.'}).stoppedAt, which) << which.kind << ' ' << which.index;
+    }
+    PersonalInputs in = Initial();
+    rules::InputText(in, {PersonalInput::Grade, 1}) = u"B";
+    EXPECT_EQ(in.grades[1], u"B");
+    EXPECT_THROW(rules::InputText(in, {PersonalInput::Attribute, 4}), std::out_of_range);
+    EXPECT_THROW(rules::InputText(in, {PersonalInput::FriendValue, 100}), std::out_of_range);
 }
 
 // The separator is the caller's: with "," the inputs are read and the results

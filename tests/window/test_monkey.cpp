@@ -17,7 +17,7 @@
 
 #include "number_text/number_text.h"
 #include "platform/LocaleFormat.h"
-#include "session/SessionKeeper.h"
+#include "SessionKeeper.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

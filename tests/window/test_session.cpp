@@ -4,7 +4,7 @@
 
 #include "WindowTest.h"
 
-#include "session/SessionKeeper.h"
+#include "SessionKeeper.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -70,7 +70,7 @@ QStringList shown(const TForm1 *form, Outputs outputs = WithOutputs)
     const GridDataController *store = form->cxGrid1TableView1->DataController();
     out << QStringLiteral("records=%1").arg(store->RecordCount());
     for (int record = 0; record < store->RecordCount(); ++record)
-        for (int item = 0; item < 4; ++item)
+        for (int item = 0; item < formfields::BondCellCount; ++item)
             out << store->GetValue(record, item);
     return out;
 }
@@ -88,9 +88,10 @@ QStringList designedState(Outputs outputs = WithOutputs)
 
 QStringList outputs(const TForm1 *form)
 {
-    return {form->Edit8->text(),  form->Edit11->text(), form->Edit12->text(),
-            form->Edit13->text(), form->Edit14->text(), form->Edit15->text(),
-            form->Edit16->text(), form->Edit17->text(), form->Label43->text()};
+    QStringList texts;
+    for (std::size_t n = 0; n < formfields::kOutputs.size(); ++n)
+        texts << formfields::ShownText(form->OutputControl(n));
+    return texts;
 }
 
 QStringList entries(const QString &folder)
@@ -115,10 +116,13 @@ void writeFile(const QString &path, const QByteArray &bytes)
 QByteArray goodFile()
 {
     SavedSession saved;
-    for (const char *name : {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit9", "Edit10"})
-        saved.inputs.insert(QString::fromLatin1(name), QStringLiteral("7"));
-    for (int i = 1; i <= 23; ++i)
-        saved.inputs.insert(QStringLiteral("ComboBox%1").arg(i), i <= 20 ? QStringLiteral("3") : QStringLiteral("A"));
+    using rules::PersonalInput;
+    for (const formfields::Input &input : formfields::kInputs) {
+        const auto kind = input.feeds ? input.feeds->kind : PersonalInput::Merit;
+        saved.inputs.insert(input.object.toString(), kind == PersonalInput::SkillLevel ? QStringLiteral("3")
+                                                     : kind == PersonalInput::Grade    ? QStringLiteral("A")
+                                                                                       : QStringLiteral("7"));
+    }
     saved.circle = {{QStringLiteral("关羽"), QStringLiteral("1000"), QStringLiteral("结拜"), QStringLiteral("5")}};
     return session::ToJson(saved);
 }

@@ -2,12 +2,16 @@
 // browser), and the built page on a plain static server on loopback.
 import { chromium, type Browser } from 'playwright-core';
 import { spawn, type ChildProcess } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { join, resolve } from 'node:path';
 
 export const BUILD = resolve(process.env.CPC_WEB_BUILD ?? 'build/web');
 export const SITE = join(BUILD, 'site');
 export const SINGLE_FILE = join(BUILD, 'combat-power.html');
+// Where every test file puts its screenshots, whichever runs first.
+export const SHOTS = join(BUILD, 'screenshots');
+mkdirSync(SHOTS, { recursive: true });
 
 // The closed network refuses Chromium's own connections: they are switched off.
 const FLAGS = [

@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import puppeteer, { type Browser, type Page } from 'puppeteer-core';
-import { BUILD, SINGLE_FILE, serveSite, type Server } from './browser.js';
+import { SHOTS, SINGLE_FILE, serveSite, type Server } from './browser.js';
 import { GB18030_FILE, LEVELS, OUTPUTS, WORKED } from './fixtures.js';
 
 const FIREFOX = process.env.CPC_FIREFOX ?? '/usr/bin/firefox-esr';
@@ -107,7 +107,7 @@ test('a phone of 375 × 667, and the single-file page from a file', { skip }, as
     clientWidth: document.documentElement.clientWidth,
   }));
   assert.equal(scrollWidth, clientWidth);
-  await phone.screenshot({ path: join(BUILD, 'screenshots', 'firefox-phone-personal.png') });
+  await phone.screenshot({ path: join(SHOTS, 'firefox-phone-personal.png') });
   assert.equal(await phone.$('#MessageBox[open]'), null);
   await phone.close();
 

@@ -1,20 +1,17 @@
 // The page in Debian's Chromium: what a player does, and what a player reads.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import type { Browser, BrowserContextOptions, Page } from 'playwright-core';
-import { BUILD, SINGLE_FILE, launchBrowser, serveSite, type Server } from './browser.js';
+import { SHOTS, SINGLE_FILE, launchBrowser, serveSite, type Server } from './browser.js';
 import { GB18030_FILE, LEVELS, OUTPUTS, UTF16_FILE, WORKED } from './fixtures.js';
-
-const SHOTS = join(BUILD, 'screenshots');
 
 let browser: Browser;
 let server: Server;
 
 before(async () => {
-  mkdirSync(SHOTS, { recursive: true });
   [browser, server] = await Promise.all([launchBrowser(), serveSite()]);
 });
 after(async () => {

@@ -18,11 +18,11 @@
 //   texts it returns into the outputs and the value column, and raise the
 //   error it reports, if any, after the outputs it reached. The rules say
 //   which input or record stopped them; the error then points there once
-//   its box closes (platform/ErrorMark.h, GridControl::markCell). Every number is
+//   its box closes (platform/ErrorMark.h, GridView::markCell). Every number is
 //   converted and computed inside the rules, from texts to texts; the window
 //   holds no rule of its own.
 // - The friend grid (cxGrid1) shows cxGrid1TableView1, whose DataController
-//   is the only store of the friend circle (platform/GridControl.h).
+//   is the only store of the friend circle (platform/GridView.h).
 // - The program's SessionKeeper (session/SessionKeeper.h) saves the inputs
 //   and the circle after the handlers of the same three signals and at quit,
 //   and restores them through AfterFormShow.
@@ -32,15 +32,15 @@
 #include <array>
 #include <functional>
 
-#include "platform/GridControl.h"
+#include "platform/GridView.h"
 #include "ui_Unit1.h"
 
 class TForm1 : public QWidget, public Ui::TForm1 {
 public:
     explicit TForm1(QWidget *parent = nullptr);
 
-    // The grid's one table view (owned by cxGrid1).
-    GridTableView *cxGrid1TableView1 = nullptr;
+    // The grid's columns and its model (owned by cxGrid1).
+    GridColumns *cxGrid1TableView1 = nullptr;
     GridColumn *cxGrid1TableView1Column1 = nullptr;
     GridColumn *cxGrid1TableView1Column2 = nullptr;
     GridColumn *cxGrid1TableView1Column3 = nullptr;

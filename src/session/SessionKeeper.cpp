@@ -95,7 +95,7 @@ SavedSession SessionKeeper::Capture() const
         saved.inputs.insert(edit->objectName(), edit->text());
     for (QComboBox *box : combos_)
         saved.inputs.insert(box->objectName(), box->currentText());
-    const GridDataController *store = form_->cxGrid1TableView1->DataController();
+    const GridModel *store = form_->cxGrid1TableView1->DataController();
     for (int record = 0; record < store->RecordCount(); ++record) {
         QStringList cells;
         for (int item = 0; item < kCells; ++item)
@@ -128,7 +128,7 @@ bool SessionKeeper::Apply(const SavedSession &saved)
         const QString text = saved.inputs.value(box->objectName());
         ShowInBox(box, ItemOf(box, text), text);
     }
-    GridDataController *store = form_->cxGrid1TableView1->DataController();
+    GridModel *store = form_->cxGrid1TableView1->DataController();
     store->SetRecordCount(int(saved.circle.size()));
     for (int record = 0; record < saved.circle.size(); ++record)
         for (int item = 0; item < kCells; ++item)

@@ -67,7 +67,7 @@ QStringList shown(const TForm1 *form, Outputs outputs = WithOutputs)
                        + u'/' + box->currentText();
     if (outputs == WithOutputs)
         out << QStringLiteral("Label43=") + form->Label43->text();
-    const GridDataController *store = form->cxGrid1TableView1->DataController();
+    const GridModel *store = form->cxGrid1TableView1->DataController();
     out << QStringLiteral("records=%1").arg(store->RecordCount());
     for (int record = 0; record < store->RecordCount(); ++record)
         for (int item = 0; item < 4; ++item)
@@ -266,7 +266,7 @@ void TestSession::textsSurvive()
     Run run = start(folder.path());
     run.form->Edit1->setText(text);
     run.form->ComboBox21->setEditText(text);
-    GridDataController *store = run.form->cxGrid1TableView1->DataController();
+    GridModel *store = run.form->cxGrid1TableView1->DataController();
     for (int item = 0; item < 4; ++item)
         store->SetValue(5, item, text);
     run.keeper->Save();

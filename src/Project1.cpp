@@ -7,6 +7,7 @@
 
 #include "Unit1.h"
 #include "platform/Application.h"
+#include "GeneralsPage.h"
 #include "SessionKeeper.h"
 
 #include <QCommandLineParser>
@@ -63,7 +64,8 @@ int main(int argc, char *argv[])
     options.addOption(fresh);
     // Unknown arguments are no reason to refuse to start.
     options.parse(QCoreApplication::arguments());
-    new SessionKeeper(Form1, session::SessionFile::DefaultFolder(), options.isSet(fresh));
+    auto *keeper = new SessionKeeper(Form1, session::SessionFile::DefaultFolder(), options.isSet(fresh));
+    new GeneralsPage(Form1, keeper);
 
     new IconAfterFirstFrame(Form1);
     return Application->Run();

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "CircleFileFormat.h"
 #include "circle_csv/circle_file.h"
 #include "number_text/number_text.h"
 #include "platform/Application.h"
@@ -83,7 +84,7 @@ TForm1::TForm1(QWidget *parent)
     for (std::size_t n = 0; n < kOutputs.size(); ++n)
         outputs_[n] = findChild<QWidget *>(kOutputs[n].object.toString());
 
-    cxGrid1TableView1 = cxGrid1->View();
+    cxGrid1TableView1 = cxGrid1->columns();
     cxGrid1TableView1->setObjectName(QStringLiteral("cxGrid1TableView1"));
     cxGrid1TableView1Column1 = cxGrid1TableView1->CreateColumn(
         QStringLiteral("cxGrid1TableView1Column1"), QStringLiteral("羁绊名"), 64, GridColumn::Text);
@@ -96,6 +97,7 @@ TForm1::TForm1(QWidget *parent)
         QStringLiteral("cxGrid1TableView1Column3"), QStringLiteral("羁绊等级"), 68, GridColumn::FixedList, levels);
     cxGrid1TableView1Column4 = cxGrid1TableView1->CreateColumn(
         QStringLiteral("cxGrid1TableView1Column4"), QString(), 64, GridColumn::Label);
+    cxGrid1->setFileFormat(CircleFileFormat());
 
     applyPlatformLook();
 
@@ -117,7 +119,7 @@ TForm1::TForm1(QWidget *parent)
         });
     // Imported and pasted records get their values at once, so the value
     // column never shows anything the calculation did not compute.
-    connect(cxGrid1, &GridControl::recordsReplaced, this, Guarded(this, &TForm1::Button1Click));
+    connect(cxGrid1, &GridView::recordsReplaced, this, Guarded(this, &TForm1::Button1Click));
 }
 
 void TForm1::applyPlatformLook()
@@ -171,7 +173,7 @@ void TForm1::showEvent(QShowEvent *event)
 void TForm1::FormShow()
 {
     const QString empty = QStringLiteral("");
-    GridDataController *controller = cxGrid1TableView1->DataController();
+    GridModel *controller = cxGrid1TableView1->DataController();
     controller->SetRecordCount(100);
     for (int i = 0; i < 100; ++i) {
         controller->SetValue(i, BondName, empty);
@@ -196,7 +198,7 @@ void cal()
     for (std::size_t n = 0; n < kInputs.size(); ++n)
         if (kInputs[n].feeds)
             rules::InputText(in, *kInputs[n].feeds) = ShownText(f.InputControl(n)).toStdU16String();
-    const GridDataController *controller = f.cxGrid1TableView1->DataController();
+    const GridModel *controller = f.cxGrid1TableView1->DataController();
     for (int i = 0; i < controller->RecordCount(); ++i)
         in.friendValues.push_back(controller->GetValue(i, BondValue).toStdU16String());
 
@@ -224,7 +226,7 @@ void cal()
 // texts the rules give back, up to the record whose error stopped them.
 void calfriends()
 {
-    GridDataController *controller = Form1->cxGrid1TableView1->DataController();
+    GridModel *controller = Form1->cxGrid1TableView1->DataController();
     std::vector<rules::BondRecord> records(std::size_t(controller->RecordCount()));
     for (std::size_t i = 0; i < records.size(); ++i) {
         const int record = int(i);
@@ -246,7 +248,7 @@ void calfriends()
     if (stopped < records.size()) {
         const QString power = ToQString(records[stopped].power);
         const QString tip = QString::fromStdString(circlecsv::PowerProblem(power.toStdString()));
-        throw EPointingError(*result.error, [grid = QPointer<GridControl>(Form1->cxGrid1), stopped, tip] {
+        throw EPointingError(*result.error, [grid = QPointer<GridView>(Form1->cxGrid1), stopped, tip] {
             if (grid)
                 grid->markCell(int(stopped), BondPower, tip);
         });

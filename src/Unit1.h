@@ -19,11 +19,11 @@
 //   texts it returns into the outputs and the value column, and raise the
 //   error it reports, if any, after the outputs it reached. The rules say
 //   which input or record stopped them; the error then points there once
-//   its box closes (platform/ErrorMark.h, GridControl::markCell). Every number is
+//   its box closes (platform/ErrorMark.h, GridView::markCell). Every number is
 //   converted and computed inside the rules, from texts to texts; the window
 //   holds no rule of its own.
 // - The friend grid (cxGrid1) shows cxGrid1TableView1, whose DataController
-//   is the only store of the friend circle (platform/GridControl.h).
+//   is the only store of the friend circle (platform/GridView.h).
 // - FormFields.h lists the inputs, the results and a bond record's cells
 //   once; cal, calfriends and the session read the controls through it.
 // - The program's SessionKeeper (SessionKeeper.h) saves the inputs and the
@@ -35,7 +35,7 @@
 #include <cstddef>
 
 #include "FormFields.h"
-#include "platform/GridControl.h"
+#include "platform/GridView.h"
 #include "ui_Unit1.h"
 
 class TForm1 : public QWidget, public Ui::TForm1 {
@@ -44,8 +44,8 @@ class TForm1 : public QWidget, public Ui::TForm1 {
 public:
     explicit TForm1(QWidget *parent = nullptr);
 
-    // The grid's one table view (owned by cxGrid1).
-    GridTableView *cxGrid1TableView1 = nullptr;
+    // The grid's columns and its model (owned by cxGrid1).
+    GridColumns *cxGrid1TableView1 = nullptr;
     GridColumn *cxGrid1TableView1Column1 = nullptr;
     GridColumn *cxGrid1TableView1Column2 = nullptr;
     GridColumn *cxGrid1TableView1Column3 = nullptr;

@@ -14,7 +14,7 @@
 
 namespace {
 
-GridDataController *grid() { return Form1->cxGrid1TableView1->DataController(); }
+GridModel *grid() { return Form1->cxGrid1TableView1->DataController(); }
 
 // 100 complete bonds of every level, powers of a few digits up to the limits.
 void fillBonds()

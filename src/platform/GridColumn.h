@@ -1,6 +1,7 @@
 #pragma once
-// One column of a GridTableView: its header, how the user edits its cells,
-// and what a record holds in it before anyone writes there.
+// One column of a grid, made and owned by its GridColumns: its header, how
+// the user edits its cells, and what a record holds in it before anyone
+// writes there.
 
 #include <QObject>
 #include <QString>
@@ -38,7 +39,6 @@ public:
 
     // The text of this column in a record that nobody has written yet.
     const QString &defaultText() const { return defaultText_; }
-    void setDefaultText(const QString &text) { defaultText_ = text.isNull() ? QStringLiteral("") : text; }
 
 private:
     QString caption_;

@@ -9,14 +9,14 @@
 
 #include "GridColumn.h"
 #include "ErrorMark.h"
-#include "GridControl.h"
-#include "GridDataController.h"
+#include "GridModel.h"
+#include "GridView.h"
 
 namespace {
 
 const GridColumn *columnOf(const QModelIndex &index)
 {
-    const auto *store = qobject_cast<const GridDataController *>(index.model());
+    const auto *store = qobject_cast<const GridModel *>(index.model());
     return store ? store->column(index.column()) : nullptr;
 }
 
@@ -97,7 +97,7 @@ void GridItemDelegate::initStyleOption(QStyleOptionViewItem *option, const QMode
 void GridItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyledItemDelegate::paint(painter, option, index);
-    const auto *grid = qobject_cast<const GridControl *>(option.widget);
+    const auto *grid = qobject_cast<const GridView *>(option.widget);
     if (!grid || grid->markedCell() != index)
         return;
     painter->save();

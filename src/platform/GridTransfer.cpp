@@ -4,13 +4,10 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <optional>
-#include <string>
 
 #include "CsvText.h"
-#include "circle_csv/circle_file.h"
 #include "GridColumn.h"
-#include "GridDataController.h"
+#include "GridModel.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,17 +18,16 @@ namespace {
 const QString kNothingImported = u"\n未导入任何记录。"_s;
 const QString kNothingPasted = u"\n未粘贴任何内容。"_s;
 
-// The text a cell of `column` takes for `text`: a list column's item as the
-// circle's files may write it (trimmed, traditional forms); nothing when the
-// column cannot take it.
-std::optional<QString> cellText(const GridColumn *column, const QString &text)
+// The text a cell of `column` takes for `text`: a list column's item as
+// `format` reads it; nothing when the column cannot take it.
+std::optional<QString> cellText(const GridColumn *column, const QString &text, const FileFormat &format)
 {
     if (column->editor() != GridColumn::FixedList)
         return text;
-    const std::optional<std::string> level = circlecsv::NormaliseLevel(text.toStdString());
-    if (!level || !(level->empty() || column->items().contains(QString::fromStdString(*level))))
+    const std::optional<QString> item = format.listItem ? format.listItem(text) : text;
+    if (!item || !(item->isEmpty() || column->items().contains(*item)))
         return std::nullopt;
-    return QString::fromStdString(*level);
+    return item;
 }
 
 QString refusal(const GridColumn *column, const QString &text)
@@ -41,68 +37,63 @@ QString refusal(const GridColumn *column, const QString &text)
 
 }  // namespace
 
-QByteArray exportFile(const GridDataController &store)
+QByteArray exportFile(const GridModel &model)
 {
     QList<QStringList> rows;
-    rows.reserve(store.RecordCount() + 1);
+    rows.reserve(model.RecordCount() + 1);
     QStringList captions;
-    for (const GridColumn *column : store.columns())
+    for (const GridColumn *column : model.columns())
         captions << column->caption();
     rows << captions;
-    for (int record = 0; record < store.RecordCount(); ++record) {
+    for (int record = 0; record < model.RecordCount(); ++record) {
         QStringList cells;
-        for (int item = 0; item < store.columnCount(); ++item)
-            cells << store.GetValue(record, item);
+        for (int item = 0; item < model.columnCount(); ++item)
+            cells << model.GetValue(record, item);
         rows << cells;
     }
     return csvtext::writeFile(rows);
 }
 
-Imported readFile(QByteArrayView bytes)
+Imported readFile(QByteArrayView bytes, const FileFormat &format)
 {
     QString undecodable;
     const QString text = csvtext::decodeFile(bytes, &undecodable);
     if (!undecodable.isEmpty())
         return {{}, undecodable + u"。"_s + kNothingImported};
-    const circlecsv::CircleFile file = circlecsv::ReadCircleFile(text.toStdString());
-    if (file.refusal)
-        return {{}, QString::fromStdString(file.refusal->Message()) + kNothingImported};
-    Imported imported;
-    for (const circlecsv::CircleRecord &read : file.records)
-        imported.records.append({QString::fromStdString(read.name), QString::fromStdString(read.power),
-                                 QString::fromStdString(read.level)});
+    Imported imported = format.read(text);
+    if (!imported.error.isEmpty())
+        return {{}, imported.error + kNothingImported};
     return imported;
 }
 
-void importRecords(GridDataController &store, const QList<QStringList> &records)
+void importRecords(GridModel &model, const QList<QStringList> &records)
 {
-    // The value column is the calculation's: a file's values are never taken.
     const int count = int(records.size());
-    store.SetRecordCount(std::max(store.RecordCount(), count));
-    for (int record = 0; record < store.RecordCount(); ++record) {
+    model.SetRecordCount(std::max(model.RecordCount(), count));
+    for (int record = 0; record < model.RecordCount(); ++record) {
         const QStringList none;
         const QStringList &cells = record < count ? records[record] : none;
-        for (int item = 0; item < store.columnCount(); ++item)
-            store.SetValue(record, item, item < cells.size() ? cells[item] : store.column(item)->defaultText());
+        for (int item = 0; item < model.columnCount(); ++item)
+            model.SetValue(record, item, item < cells.size() ? cells[item] : model.column(item)->defaultText());
     }
 }
 
-bool holdsRecords(const GridDataController &store)
+bool holdsRecords(const GridModel &model)
 {
-    for (int record = 0; record < store.RecordCount(); ++record)
-        for (int item = 0; item < store.columnCount(); ++item)
-            if (store.column(item)->editor() != GridColumn::Label && !store.GetValue(record, item).isEmpty())
+    for (int record = 0; record < model.RecordCount(); ++record)
+        for (int item = 0; item < model.columnCount(); ++item)
+            if (model.column(item)->editor() != GridColumn::Label && !model.GetValue(record, item).isEmpty())
                 return true;
     return false;
 }
 
-QString copyBlock(const GridDataController &store, int top, int left, int bottom, int right)
+QString copyBlock(const GridModel &model, int top, int left, int bottom, int right)
 {
     QList<QStringList> rows;
     for (int record = top; record <= bottom; ++record) {
         QStringList cells;
         for (int item = left; item <= right; ++item)
-            cells << store.GetValue(record, item);
+            cells << model.GetValue(record, item);
         rows << cells;
     }
     return csvtext::writeText(rows, '\t', u"\n");
@@ -117,7 +108,7 @@ QString filledBlock(const QString &text, int rows, int columns)
     return csvtext::writeText(block, '\t', u"\n");
 }
 
-Pasted pasteBlock(GridDataController &store, int row, int column, const QString &text)
+Pasted pasteBlock(GridModel &model, int row, int column, const QString &text, const FileFormat &format)
 {
     const csvtext::Table table = csvtext::readText(text, '\t');
     if (!table.error.isEmpty())
@@ -128,18 +119,18 @@ Pasted pasteBlock(GridDataController &store, int row, int column, const QString 
     for (const csvtext::Record &record : table.records)
         width = std::max(width, int(record.fields.size()));
 
-    if (column + width > store.columnCount())
+    if (column + width > model.columnCount())
         return {u"粘贴内容有 %1 列，从这一列起放不下。"_s.arg(width) + kNothingPasted};
     // Checked whole before anything is written; read-only columns are
-    // passed over, as their cells are the calculation's.
+    // passed over, as their cells are the program's.
     QList<QStringList> cells;
     for (qsizetype line = 0; line < table.records.size(); ++line) {
         QStringList &row = cells.emplace_back();
         const QStringList &fields = table.records[line].fields;
         for (int item = 0; item < width; ++item) {
             const QString field = item < fields.size() ? fields[item] : u""_s;
-            const GridColumn *target = store.column(column + item);
-            const std::optional<QString> text = cellText(target, field);
+            const GridColumn *target = model.column(column + item);
+            const std::optional<QString> text = cellText(target, field, format);
             if (!text)
                 return {u"粘贴内容的第 %1 行："_s.arg(line + 1) + refusal(target, field) + kNothingPasted};
             row << *text;
@@ -147,14 +138,14 @@ Pasted pasteBlock(GridDataController &store, int row, int column, const QString 
     }
 
     const int rows = int(table.records.size());
-    if (row + rows > store.RecordCount())
-        store.SetRecordCount(row + rows);
+    if (row + rows > model.RecordCount())
+        model.SetRecordCount(row + rows);
     // A short line empties the rest of its row in the block, as a
     // spreadsheet pastes it.
     for (int line = 0; line < rows; ++line)
         for (int item = 0; item < width; ++item)
-            if (store.column(column + item)->editor() != GridColumn::Label)
-                store.SetValue(row + line, column + item, cells[line][item]);
+            if (model.column(column + item)->editor() != GridColumn::Label)
+                model.SetValue(row + line, column + item, cells[line][item]);
     return {QString(), rows, width};
 }
 

@@ -153,7 +153,7 @@ inline void settle()
 
 // Edits one grid cell as a user does: select it, F2, type or pick, Enter.
 // An empty text empties the cell.
-inline void editCell(GridControl *grid, int row, int column, const QString &text)
+inline void editCell(GridView *grid, int row, int column, const QString &text)
 {
     const QModelIndex index = grid->model()->index(row, column);
     settle();
@@ -181,7 +181,7 @@ inline void editCell(GridControl *grid, int row, int column, const QString &text
 // Fills a friend record through the grid's editors; empty texts are skipped.
 inline void enterBond(int row, const QString &name, const QString &power, const QString &level)
 {
-    GridControl *grid = Form1->cxGrid1;
+    GridView *grid = Form1->cxGrid1;
     if (!name.isEmpty())
         editCell(grid, row, 0, name);
     if (!power.isEmpty())

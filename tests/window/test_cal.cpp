@@ -46,7 +46,7 @@ QStringList calculate()
 
 void setValueColumn(const QString &text)
 {
-    GridDataController *dc = Form1->cxGrid1TableView1->DataController();
+    GridModel *dc = Form1->cxGrid1TableView1->DataController();
     for (int i = 0; i < dc->RecordCount(); ++i)
         dc->SetValue(i, 3, text);
 }
@@ -182,7 +182,7 @@ private slots:
     void sumAfterDeletingARecord()
     {
         setValueColumn(QStringLiteral("1"));
-        GridControl *grid = Form1->cxGrid1;
+        GridView *grid = Form1->cxGrid1;
         Form1->PageControl1->setCurrentIndex(1);
         grid->setFocus();
         grid->setCurrentIndex(grid->model()->index(10, 0));
@@ -202,8 +202,8 @@ private slots:
 
     void sumAfterInsertingARecord()
     {
-        GridDataController *dc = Form1->cxGrid1TableView1->DataController();
-        GridControl *grid = Form1->cxGrid1;
+        GridModel *dc = Form1->cxGrid1TableView1->DataController();
+        GridView *grid = Form1->cxGrid1;
         Form1->PageControl1->setCurrentIndex(1);
         grid->setFocus();
         grid->setCurrentIndex(grid->model()->index(99, 0));

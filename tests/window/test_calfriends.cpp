@@ -14,7 +14,7 @@ QStringList calculateFriends()
 
 void presetValues(const QString &text)
 {
-    GridDataController *dc = Form1->cxGrid1TableView1->DataController();
+    GridModel *dc = Form1->cxGrid1TableView1->DataController();
     for (int i = 0; i < dc->RecordCount(); ++i)
         dc->SetValue(i, 3, text);
 }
@@ -86,7 +86,7 @@ private slots:
     // the value cell as it was.
     void unknownLevelKeepsValue()
     {
-        GridDataController *dc = Form1->cxGrid1TableView1->DataController();
+        GridModel *dc = Form1->cxGrid1TableView1->DataController();
         dc->SetValue(0, 0, QStringLiteral("甲"));
         dc->SetValue(0, 1, QStringLiteral("100"));
         dc->SetValue(0, 2, QStringLiteral("朋友"));
@@ -158,7 +158,7 @@ private slots:
     // Every record the grid holds is computed, whatever their number.
     void afterDeletingARecord()
     {
-        GridControl *grid = Form1->cxGrid1;
+        GridView *grid = Form1->cxGrid1;
         enterBond(99, QStringLiteral("末"), QStringLiteral("100"), QStringLiteral("认识"));
         grid->setCurrentIndex(grid->model()->index(50, 0));
         QTimer::singleShot(0, [] {
@@ -173,7 +173,7 @@ private slots:
 
     void afterInsertingARecord()
     {
-        GridControl *grid = Form1->cxGrid1;
+        GridView *grid = Form1->cxGrid1;
         enterBond(99, QStringLiteral("末"), QStringLiteral("100"), QStringLiteral("认识"));
         grid->setFocus();
         grid->setCurrentIndex(grid->model()->index(0, 0));

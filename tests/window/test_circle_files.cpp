@@ -43,7 +43,7 @@ QByteArray utf16(const QString &text, bool bigEndian)
 QList<QStringList> circleRecords(int count)
 {
     QList<QStringList> out;
-    const GridDataController *store = Form1->cxGrid1TableView1->DataController();
+    const GridModel *store = Form1->cxGrid1TableView1->DataController();
     for (int row = 0; row < count; ++row) {
         QStringList cells;
         for (int item = 0; item < 4; ++item)
@@ -140,7 +140,7 @@ void TestCircleFiles::acceptedFiles_data()
 void TestCircleFiles::acceptedFiles()
 {
     QFETCH(QByteArray, bytes);
-    GridDataController *store = Form1->cxGrid1TableView1->DataController();
+    GridModel *store = Form1->cxGrid1TableView1->DataController();
     for (int row = 0; row < 5; ++row)
         store->SetValue(row, 3, u"9999"_s);
 
@@ -190,7 +190,7 @@ void TestCircleFiles::wholeRowsPasteBackAndAreCalculated()
 {
     enterBond(0, u"刘备"_s, u"10000"_s, u"亲密"_s);
     QApplication::clipboard()->setText(u"关羽\t12345\t结拜\t9999\n张飞\t-200\t仇敌\t9999\n"_s);
-    GridControl *grid = Form1->cxGrid1;
+    GridView *grid = Form1->cxGrid1;
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(1, 0));
     ErrorBoxWatcher watcher;

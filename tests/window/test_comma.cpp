@@ -20,7 +20,7 @@ private slots:
 
     void personalAndFriendResults()
     {
-        GridDataController *dc = Form1->cxGrid1TableView1->DataController();
+        GridModel *dc = Form1->cxGrid1TableView1->DataController();
         dc->SetValue(3, 0, QStringLiteral("曹操"));
         dc->SetValue(3, 1, QStringLiteral("12345"));
         dc->SetValue(3, 2, QStringLiteral("仇敌"));

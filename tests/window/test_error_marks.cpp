@@ -98,7 +98,7 @@ void TestErrorMarks::gridPower()
     Form1->PageControl1->setCurrentIndex(1);
     enterBond(3, u"刘备"_s, u"10000"_s, u"亲密"_s);
     enterBond(58, u"关羽"_s, u"12.5"_s, u"结拜"_s);
-    GridControl *grid = Form1->cxGrid1;
+    GridView *grid = Form1->cxGrid1;
     grid->setCurrentIndex(grid->model()->index(0, 0));
     grid->scrollToTop();
 

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -147,7 +148,7 @@ const char *const kTabOrder[] = {
 // calculation then shows exactly one error box.
 void plantBadRecord()
 {
-    GridDataController *dc = Form1->cxGrid1TableView1->DataController();
+    GridModel *dc = Form1->cxGrid1TableView1->DataController();
     dc->SetValue(0, 0, QStringLiteral("张飞"));
     dc->SetValue(0, 1, QStringLiteral("12.5"));
     dc->SetValue(0, 2, QStringLiteral("结拜"));
@@ -340,7 +341,7 @@ private slots:
 
         Form1->PageControl1->setCurrentIndex(1);
         enterBond(0, QStringLiteral("刘备"), QStringLiteral("1"), QStringLiteral("亲密"));
-        GridControl *grid = Form1->cxGrid1;
+        GridView *grid = Form1->cxGrid1;
         grid->setCurrentIndex(grid->model()->index(0, 1));
         QTest::keyClick(grid, Qt::Key_F2);
         QWidget *editor = QApplication::focusWidget();
@@ -406,7 +407,7 @@ private slots:
 
     void formShowRunsOnce()
     {
-        GridDataController *dc = Form1->cxGrid1TableView1->DataController();
+        GridModel *dc = Form1->cxGrid1TableView1->DataController();
         QCOMPARE(dc->RecordCount(), 100);
         QCOMPARE(dc->GetValue(99, 3), QStringLiteral("0"));
         dc->SetValue(5, 0, QStringLiteral("关羽"));
@@ -434,7 +435,8 @@ private slots:
         QCOMPARE(DecimalSeparatorOf(QLocale::c()), u'.');
     }
 
-    // The import and export dialogs leave no settings file of Qt's behind:
+    // The import and export dialogs are the friend circle's, the export
+    // suggesting its file name, and leave no settings file of Qt's behind:
     // the scratch home's configuration folder stays empty.
     void fileDialogsLeaveNoSettings()
     {
@@ -442,15 +444,22 @@ private slots:
         QSKIP("Windows keeps a file dialog's recent folders in the registry, for every program");
 #endif
         Form1->PageControl1->setCurrentIndex(1);
+        QStringList seen;
         QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [] {
-            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
+        QObject::connect(&closer, &QTimer::timeout, [&seen] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                seen << dialog->windowTitle();
+                if (dialog->acceptMode() == QFileDialog::AcceptSave)
+                    seen << QFileInfo(dialog->selectedFiles().value(0)).fileName();
                 dialog->reject();
+            }
         });
         closer.start(10);
-        for (const auto choose : {&GridControl::importFromChosenFile, &GridControl::exportToChosenFile})
+        for (const auto choose : {&GridView::importFromChosenFile, &GridView::exportToChosenFile})
             (Form1->cxGrid1->*choose)();
         closer.stop();
+        QCOMPARE(seen, (QStringList{QStringLiteral("导入朋友圈"), QStringLiteral("导出朋友圈"),
+                                    QStringLiteral("朋友圈.csv")}));
         const QDir config(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
         QVERIFY(config.exists());
         QCOMPARE(config.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());

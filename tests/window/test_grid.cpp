@@ -1,5 +1,6 @@
-// The friend grid on its own: the store's model contract and its errors, and
-// the control driven by keys and mouse as a user drives it.
+// The grid on its own, with the window's columns and file format: the model's
+// contract and its errors, and the view driven by keys and mouse as a user
+// drives it.
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -21,8 +22,8 @@
 
 #include <memory>
 
-#include "platform/GridControl.h"
-#include "platform/GridTableView.h"
+#include "CircleFileFormat.h"
+#include "platform/GridView.h"
 
 using namespace Qt::StringLiterals;
 
@@ -37,12 +38,12 @@ void settle()
 const QStringList kLevels = {u"仇敌"_s, u"认识"_s, u"信赖"_s, u"亲密"_s, u"结拜"_s, u"夫妻"_s};
 
 // The window's four columns, in its order.
-void addFriendColumns(GridTableView *view)
+void addFriendColumns(GridColumns *columns)
 {
-    view->CreateColumn(u"cxGrid1TableView1Column1"_s, u"羁绊名"_s, 64, GridColumn::Text);
-    view->CreateColumn(u"cxGrid1TableView1Column2"_s, u"对方个人战斗力"_s, 98, GridColumn::Text);
-    view->CreateColumn(u"cxGrid1TableView1Column3"_s, u"羁绊等级"_s, 68, GridColumn::FixedList, kLevels);
-    view->CreateColumn(u"cxGrid1TableView1Column4"_s, QString(), 64, GridColumn::Label);
+    columns->CreateColumn(u"cxGrid1TableView1Column1"_s, u"羁绊名"_s, 64, GridColumn::Text);
+    columns->CreateColumn(u"cxGrid1TableView1Column2"_s, u"对方个人战斗力"_s, 98, GridColumn::Text);
+    columns->CreateColumn(u"cxGrid1TableView1Column3"_s, u"羁绊等级"_s, 68, GridColumn::FixedList, kLevels);
+    columns->CreateColumn(u"cxGrid1TableView1Column4"_s, QString(), 64, GridColumn::Label);
 }
 
 const QStringList kFresh = {u""_s, u""_s, u""_s, u"0"_s};
@@ -105,7 +106,7 @@ private slots:
     void untouchedInsertIsNoStep();
 
 private:
-    GridDataController *store() const { return grid_->View()->DataController(); }
+    GridModel *store() const { return grid_->columns()->DataController(); }
     QModelIndex cell(int row, int column) const { return store()->index(row, column); }
     QStringList record(int row) const;
     QStringList names() const;
@@ -116,7 +117,7 @@ private:
     void answerNextBox(const QString &answer);
     void pickNextMenuEntry(const QString &entry);
 
-    std::unique_ptr<GridControl> grid_;
+    std::unique_ptr<GridView> grid_;
     SeenBox seenBox_;
     QStringList seenMenu_;
 };
@@ -124,8 +125,9 @@ private:
 // Five records as the window fills them, told apart by their names r0..r4.
 void TestGrid::init()
 {
-    grid_ = std::make_unique<GridControl>();
-    addFriendColumns(grid_->View());
+    grid_ = std::make_unique<GridView>();
+    addFriendColumns(grid_->columns());
+    grid_->setFileFormat(CircleFileFormat());
     store()->SetRecordCount(5);
     for (int row = 0; row < 5; ++row) {
         store()->SetValue(row, 0, u"r%1"_s.arg(row));
@@ -284,16 +286,16 @@ void TestGrid::pickNextMenuEntry(const QString &entry)
 }
 
 // ---------------------------------------------------------------------------
-// The store
+// The model
 
 void TestGrid::storeKeepsModelContract()
 {
-    GridTableView view;
-    GridDataController *model = view.DataController();
+    GridColumns columns;
+    GridModel *model = columns.DataController();
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     model->SetRecordCount(2);
-    addFriendColumns(&view);
+    addFriendColumns(&columns);
     QCOMPARE(model->columnCount(), 4);
     // Records that existed before a column got its default text too.
     for (int row = 0; row < 2; ++row) {
@@ -424,7 +426,7 @@ void TestGrid::outsideRecordsRaise()
 }
 
 // ---------------------------------------------------------------------------
-// The control
+// The view
 
 void TestGrid::headersWidthsAndNoSorting()
 {
@@ -581,12 +583,12 @@ void TestGrid::tabLeavesAtTheEnds()
 {
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
-    auto *grid = new GridControl(&window);
+    auto *grid = new GridView(&window);
     auto *button = new QPushButton(u"Calculation"_s, &window);
     layout->addWidget(grid);
     layout->addWidget(button);
-    addFriendColumns(grid->View());
-    grid->View()->DataController()->SetRecordCount(2);
+    addFriendColumns(grid->columns());
+    grid->columns()->DataController()->SetRecordCount(2);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
 

@@ -228,7 +228,7 @@ QString shortened(const QString &text)
     return text.size() > 80 ? text.left(80) + QStringLiteral("… (%1 chars)").arg(text.size()) : text;
 }
 
-GridDataController *store() { return Form1->cxGrid1TableView1->DataController(); }
+GridModel *store() { return Form1->cxGrid1TableView1->DataController(); }
 
 QString nameOf(const QLineEdit *edit)
 {
@@ -726,7 +726,7 @@ void TestMonkey::checkOutputsConvert()
 
 void TestMonkey::goToCell(int row, int column)
 {
-    GridControl *grid = Form1->cxGrid1;
+    GridView *grid = Form1->cxGrid1;
     const QModelIndex index = grid->model()->index(row, column);
     grid->setFocus(Qt::MouseFocusReason);
     grid->scrollTo(index);
@@ -739,7 +739,7 @@ void TestMonkey::goToCell(int row, int column)
 
 void TestMonkey::editFriendCell()
 {
-    GridControl *grid = Form1->cxGrid1;
+    GridView *grid = Form1->cxGrid1;
     const int rows = grid->model()->rowCount();
     if (rows == 0) {
         grid->setFocus(Qt::MouseFocusReason);
@@ -758,7 +758,7 @@ void TestMonkey::editFriendCell()
 // mostly closes it again.
 void TestMonkey::editCurrentCell()
 {
-    GridControl *grid = Form1->cxGrid1;
+    GridView *grid = Form1->cxGrid1;
     switch (dice_.below(4)) {
     case 0: QTest::keyClick(grid, Qt::Key_F2); break;
     case 1: QTest::keyClick(grid, Qt::Key_Return); break;
@@ -790,7 +790,7 @@ void TestMonkey::editCurrentCell()
 
 void TestMonkey::gridKeys()
 {
-    GridControl *grid = Form1->cxGrid1;
+    GridView *grid = Form1->cxGrid1;
     if (QApplication::focusWidget() != grid && !grid->isAncestorOf(QApplication::focusWidget())) {
         if (grid->model()->rowCount() > 0)
             goToCell(dice_.below(grid->model()->rowCount()), dice_.below(4));
@@ -827,7 +827,7 @@ void TestMonkey::gridKeys()
 
 void TestMonkey::gridMenu()
 {
-    GridControl *grid = Form1->cxGrid1;
+    GridView *grid = Form1->cxGrid1;
     if (grid->model()->rowCount() > 0)
         goToCell(dice_.below(grid->model()->rowCount()), dice_.below(4));
     const QRect cell = grid->visualRect(grid->currentIndex());
@@ -905,7 +905,7 @@ void TestMonkey::finishEdit()
 
 void TestMonkey::copyPasteCells()
 {
-    GridControl *grid = Form1->cxGrid1;
+    GridView *grid = Form1->cxGrid1;
     if (grid->model()->rowCount() == 0)
         return;
     finishEdit();
@@ -983,7 +983,7 @@ QString TestMonkey::randomCsv(int records)
 
 void TestMonkey::importOrExport()
 {
-    GridControl *grid = Form1->cxGrid1;
+    GridView *grid = Form1->cxGrid1;
     const QString path = csvFolder + QStringLiteral("/circle.csv");
     finishEdit();
     const QList<QStringList> before = circle();
@@ -1024,7 +1024,7 @@ void TestMonkey::importOrExport()
 // cell; values included, as the calculation had left them.
 void TestMonkey::undoOrRedo()
 {
-    GridControl *grid = Form1->cxGrid1;
+    GridView *grid = Form1->cxGrid1;
     finishEdit();
     grid->setFocus();
     const QList<QStringList> before = circle();
@@ -1113,7 +1113,7 @@ void TestMonkey::resizeWindow()
 }
 
 namespace {
-QString difference(const session::SavedSession &a, const session::SavedSession &b)
+QString difference(const session::SavedGeneral &a, const session::SavedGeneral &b)
 {
     for (auto it = a.inputs.cbegin(); it != a.inputs.cend(); ++it)
         if (b.inputs.value(it.key()) != it.value())
@@ -1123,6 +1123,17 @@ QString difference(const session::SavedSession &a, const session::SavedSession &
     for (qsizetype i = 0; i < a.circle.size(); ++i)
         if (a.circle[i] != b.circle[i])
             return QStringLiteral("record %1: %2 became %3").arg(i).arg(shortened(a.circle[i].join(u'|')), shortened(b.circle[i].join(u'|')));
+    return QString();
+}
+
+QString difference(const session::SavedSession &a, const session::SavedSession &b)
+{
+    if (a.generals.size() != b.generals.size() || a.current != b.current)
+        return QStringLiteral("general %1 of %2 became %3 of %4")
+            .arg(a.current).arg(a.generals.size()).arg(b.current).arg(b.generals.size());
+    for (qsizetype g = 0; g < a.generals.size(); ++g)
+        if (const QString change = difference(a.generals[g], b.generals[g]); !change.isEmpty())
+            return QStringLiteral("general %1: %2").arg(g).arg(change);
     return QString();
 }
 }  // namespace
@@ -1164,7 +1175,7 @@ void TestMonkey::restart()
 // "重新开始…" by its shortcut or from the page control's context menu.
 void TestMonkey::resetSession()
 {
-    GridControl *grid = Form1->cxGrid1;
+    GridView *grid = Form1->cxGrid1;
     QWidget *focus = QApplication::focusWidget();
     // An open cell editor hands its text to the cell when the question takes
     // the focus: the window changes even when the answer is no.

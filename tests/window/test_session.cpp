@@ -67,7 +67,7 @@ QStringList shown(const TForm1 *form, Outputs outputs = WithOutputs)
                        + u'/' + box->currentText();
     if (outputs == WithOutputs)
         out << QStringLiteral("Label43=") + form->Label43->text();
-    const GridDataController *store = form->cxGrid1TableView1->DataController();
+    const GridModel *store = form->cxGrid1TableView1->DataController();
     out << QStringLiteral("records=%1").arg(store->RecordCount());
     for (int record = 0; record < store->RecordCount(); ++record)
         for (int item = 0; item < formfields::BondCellCount; ++item)
@@ -115,16 +115,16 @@ void writeFile(const QString &path, const QByteArray &bytes)
 // A session the program itself would write, with a little in it.
 QByteArray goodFile()
 {
-    SavedSession saved;
+    session::SavedGeneral general;
     using rules::PersonalInput;
     for (const formfields::Input &input : formfields::kInputs) {
         const auto kind = input.feeds ? input.feeds->kind : PersonalInput::Merit;
-        saved.inputs.insert(input.object.toString(), kind == PersonalInput::SkillLevel ? QStringLiteral("3")
+        general.inputs.insert(input.object.toString(), kind == PersonalInput::SkillLevel ? QStringLiteral("3")
                                                      : kind == PersonalInput::Grade    ? QStringLiteral("A")
                                                                                        : QStringLiteral("7"));
     }
-    saved.circle = {{QStringLiteral("关羽"), QStringLiteral("1000"), QStringLiteral("结拜"), QStringLiteral("5")}};
-    return session::ToJson(saved);
+    general.circle = {{QStringLiteral("关羽"), QStringLiteral("1000"), QStringLiteral("结拜"), QStringLiteral("5")}};
+    return session::ToJson({{general}, 0, {}});
 }
 
 // Answers the reset question with the named button once it is up.
@@ -270,7 +270,7 @@ void TestSession::textsSurvive()
     Run run = start(folder.path());
     run.form->Edit1->setText(text);
     run.form->ComboBox21->setEditText(text);
-    GridDataController *store = run.form->cxGrid1TableView1->DataController();
+    GridModel *store = run.form->cxGrid1TableView1->DataController();
     for (int item = 0; item < 4; ++item)
         store->SetValue(5, item, text);
     run.keeper->Save();
@@ -290,9 +290,10 @@ void TestSession::unusableFile_data()
     QRandomGenerator generator(13);
     generator.fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
     const auto edited = [&good](const char *from, const char *to) { return QByteArray(good).replace(from, to); };
-    const QByteArray newer = edited("\"version\": 1", "\"version\": 2");
-    const QByteArray zero = edited("\"version\": 1", "\"version\": 0");
-    const QByteArray text = edited("\"version\": 1", "\"version\": \"1\"");
+    const QByteArray newer = edited("\"version\": 2", "\"version\": 3");
+    const QByteArray zero = edited("\"version\": 2", "\"version\": 0");
+    const QByteArray text = edited("\"version\": 2", "\"version\": \"2\"");
+    const QByteArray none = edited("\"current\": 0", "\"current\": 1");
     const QByteArray unknown = edited("\"Edit10\"", "\"Edit99\"");
     const QByteArray skill = edited("\"ComboBox1\": \"3\"", "\"ComboBox1\": \"33\"");
     const QByteArray cells = edited("\"结拜\",", "");
@@ -306,6 +307,7 @@ void TestSession::unusableFile_data()
     QTest::newRow("unknown control") << unknown << "damaged";
     QTest::newRow("skill outside its list") << skill << "damaged";
     QTest::newRow("record of three cells") << cells << "damaged";
+    QTest::newRow("current general missing") << none << "damaged";
     QTest::newRow("100 MB") << QByteArray("100MB") << "too-large";
     QTest::newRow("a folder in its place") << QByteArray("folder") << "unreadable";
 }
@@ -350,6 +352,7 @@ void TestSession::unusableFile()
 
     // The next calculation saves afresh beside it, and says nothing more.
     clickButton(run.form->Button2);
+    run.keeper->WaitForSaves();
     QCOMPARE(entries(folder.path()), (QStringList{QStringLiteral("session.json"), kept}));
     run = start(folder.path());
     QTest::qWait(20);
@@ -375,6 +378,7 @@ void TestSession::failedSave()
     std::optional<FileSizeLimit> limit;
     Run run = start(folder);
     clickButton(run.form->Button2);  // a good file to keep
+    run.keeper->WaitForSaves();
     const QByteArray good = contents(QDir(folder).filePath(QStringLiteral("session.json")));
     QVERIFY(!good.isEmpty());
 
@@ -411,6 +415,8 @@ void TestSession::failedSave()
     run.form->PageControl1->setCurrentIndex(0);
     clickButton(run.form->Button2);
     run.keeper->Save();
+    run.keeper->WaitForSaves();
+    QTest::qWait(20);
     QCOMPARE(watcher.boxes.size(), 1);
     QCOMPARE(outputs(run.form).last(), QStringLiteral("168.7"));
 

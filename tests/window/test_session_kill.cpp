@@ -1,19 +1,24 @@
 // The real program killed (SIGKILL) at random moments of a long random
-// session, again and again over one data folder: every start must restore
-// the state of the last calculation before the kill, and no start may find a
-// damaged file (it would set it aside and say so).
+// session, again and again over one data folder holding three generals:
+// every start must restore a state the program handed to its writer, no
+// older than the last one on disk when the run began, the other two generals
+// untouched, and no start may find a damaged file (it would set it aside and
+// say so).
 //
 // Each run is the real executable on the offscreen platform with the driver
 // module preloaded (tests/support/session_driver.cpp), which plays a user
 // and reports the window's state around every calculation. A run is killed
 // at a random moment from its start, start-up included, and the next run's
 // restored state is compared with what the driver last reported:
-// - after "saved X": exactly X;
+// - the saves go to disk on a thread of their own, in order, a newer one
+//   replacing one still waiting: after a kill the file holds the state the
+//   run restored or one reported "saved" after it;
 // - after "calc P" with no "saved" yet (killed during the calculation or
-//   its save): either the state saved before, or P with any value column
-//   (the calculation recomputes that column);
-// - after "quit Q" (the driver closed the window): Q when the program ended
-//   by itself, else Q or the state saved before.
+//   its hand-over), also P with any value column (the calculation recomputes
+//   that column);
+// - after "quit Q" (the driver closed the window): exactly Q when the
+//   program ended by itself (it waits for its writes), else Q or one of the
+//   above.
 //
 // Usage: test_session_kill PROGRAM DRIVER_MODULE. CPC_KILL_RUNS sets the
 // number of runs (default 200), CPC_KILL_SEED the first driver seed.
@@ -31,6 +36,9 @@
 
 #include <cstdio>
 #include <optional>
+
+#include "FormFields.h"
+#include "session/SessionFormat.h"
 
 namespace {
 
@@ -73,6 +81,26 @@ QJsonObject withoutValues(QJsonObject state)
     return state;
 }
 
+// Three generals, the first the one the program shows: every input set,
+// a record in each circle.
+session::SavedSession seededSession()
+{
+    session::SavedSession seeded;
+    for (int g = 0; g < 3; ++g) {
+        session::SavedGeneral general;
+        using rules::PersonalInput;
+        for (const formfields::Input &input : formfields::kInputs) {
+            const auto kind = input.feeds ? input.feeds->kind : PersonalInput::Merit;
+            general.inputs.insert(input.object.toString(), kind == PersonalInput::SkillLevel ? QString::number(g)
+                                                           : kind == PersonalInput::Grade    ? QStringLiteral("B")
+                                                                                             : QString::number(g + 7));
+        }
+        general.circle = {{QStringLiteral("关羽%1").arg(g), QStringLiteral("1000"), QStringLiteral("结拜"), QStringLiteral("0")}};
+        seeded.generals << general;
+    }
+    return seeded;
+}
+
 QString brief(const QJsonObject &state)
 {
     const QByteArray json = QJsonDocument(state).toJson(QJsonDocument::Compact);
@@ -106,11 +134,19 @@ void TestSessionKill::killedAtRandom()
     QDir data(scratch.filePath(QStringLiteral("XDG_DATA_HOME/CombatPower/Project1")));
     const QRegularExpression saveFileTemp(QStringLiteral("^session\\.json\\.[A-Za-z0-9]{6}$"));
 
-    std::optional<QJsonObject> saved;    // the state of the last calculation
-    std::optional<QJsonObject> pending;  // a calculation begun but not known to be saved
+    QVERIFY(data.mkpath(QStringLiteral(".")));
+    const session::SavedSession seeded = seededSession();
+    {
+        QFile file(data.filePath(QStringLiteral("session.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(session::ToJson(seeded)) > 0);
+    }
+
+    QList<QJsonObject> possible;         // what the file may hold: the last known state, then each save since
+    std::optional<QJsonObject> pending;  // a calculation begun but not yet handed over
     std::optional<QJsonObject> quitting; // a quit begun, saving this
     int restoresChecked = 0, killedInCalculation = 0, killedInStartUp = 0, calculations = 0, staleTemps = 0;
-    int quits = 0;
+    int quits = 0, restoredLast = 0;
     for (int run = 0; run < runs; ++run) {
         QProcess process;
         environment.insert(QStringLiteral("CPC_DRIVER_SEED"), QString::number(seed + quint32(run)));
@@ -138,24 +174,26 @@ void TestSessionKill::killedAtRandom()
         } else {
             const QJsonObject restored = lines.first().state;
             if (quitting) {
-                QVERIFY2(restored == *quitting || (saved && restored == *saved),
+                QVERIFY2(restored == *quitting || possible.contains(restored),
                          qPrintable(QStringLiteral("run %1 restored %2 after a quit with %3")
                                         .arg(run)
                                         .arg(brief(restored), brief(*quitting))));
             } else if (pending) {
-                QVERIFY2((saved && restored == *saved) || withoutValues(restored) == withoutValues(*pending),
+                QVERIFY2(possible.contains(restored) || withoutValues(restored) == withoutValues(*pending),
                          qPrintable(QStringLiteral("run %1 restored %2 after a kill during the calculation of %3")
                                         .arg(run)
                                         .arg(brief(restored), brief(*pending))));
-            } else if (saved) {
-                QVERIFY2(restored == *saved, qPrintable(QStringLiteral("run %1 restored %2 instead of %3")
-                                                            .arg(run)
-                                                            .arg(brief(restored), brief(*saved))));
+            } else if (!possible.isEmpty()) {
+                QVERIFY2(possible.contains(restored), qPrintable(QStringLiteral("run %1 restored %2 instead of %3")
+                                                                     .arg(run)
+                                                                     .arg(brief(restored), brief(possible.last()))));
             }
-            if (saved || pending)
+            if (!possible.isEmpty() || pending) {
                 ++restoresChecked;
+                restoredLast += !possible.isEmpty() && restored == possible.last();
+            }
             // Whatever it restored is what the file holds from now on.
-            saved = restored;
+            possible = {restored};
             pending.reset();
             quitting.reset();
         }
@@ -166,7 +204,7 @@ void TestSessionKill::killedAtRandom()
                 pending = line.state;
                 ++calculations;
             } else if (line.kind == QLatin1String("saved")) {
-                saved = line.state;
+                possible << line.state;
                 pending.reset();
             } else if (line.kind == QLatin1String("quit")) {
                 quitting = line.state;
@@ -174,12 +212,23 @@ void TestSessionKill::killedAtRandom()
         }
         if (quitting && endedByItself) {
             QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-            saved = quitting;
+            possible = {*quitting};
             quitting.reset();
             ++quits;
         }
         if (pending)
             ++killedInCalculation;
+
+        // The generals the program did not show are as they were.
+        {
+            QFile file(data.filePath(QStringLiteral("session.json")));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const session::ReadResult read = session::FromJson(file.readAll());
+            QVERIFY2(read.status == session::ReadStatus::Ok, qPrintable(QStringLiteral("run %1 left a file it cannot read").arg(run)));
+            QCOMPARE(read.session.generals.size(), seeded.generals.size());
+            QCOMPARE(read.session.current, 0);
+            QVERIFY(read.session.generals.mid(1) == seeded.generals.mid(1));
+        }
 
         // Only the session file: a set-aside one would mean a damaged file.
         // QSaveFile's own temporary may be left by a kill between its two
@@ -194,9 +243,9 @@ void TestSessionKill::killedAtRandom()
         }
     }
     std::printf("kill test: %d runs, %d killed (%d during a calculation or its save, %d during start-up), %d quit "
-                "normally; %d restores checked, %d calculations, %d stale temporaries\n",
-                runs, runs - quits, killedInCalculation, killedInStartUp, quits, restoresChecked, calculations,
-                staleTemps);
+                "normally; %d restores checked (%d the last state saved), %d calculations, %d stale temporaries\n",
+                runs, runs - quits, killedInCalculation, killedInStartUp, quits, restoresChecked, restoredLast,
+                calculations, staleTemps);
     std::fflush(stdout);
     QVERIFY(restoresChecked > runs / 2);
 }

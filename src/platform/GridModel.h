@@ -1,5 +1,5 @@
 #pragma once
-// The store behind a grid: records of text cells, addressed by record index
+// The model behind a grid: records of text cells, addressed by record index
 // and item index (the column's place, from 0). Program code reads and writes
 // it through RecordCount/SetRecordCount/GetValue/SetValue; the view reaches
 // the same cells through the item-model interface.
@@ -23,11 +23,11 @@ public:
     using numtext::Exception::Exception;
 };
 
-class GridDataController : public QAbstractTableModel {
+class GridModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    explicit GridDataController(QObject *parent = nullptr);
+    explicit GridModel(QObject *parent = nullptr);
 
     int RecordCount() const;
     // Afterwards exactly `count` records: the first ones are kept, new ones
@@ -39,9 +39,6 @@ public:
     // read-only and list columns included, and the view shows it at once.
     QString GetValue(int recordIndex, int itemIndex) const;
     void SetValue(int recordIndex, int itemIndex, const QString &value);
-    // The same for a text in a buffer of the caller's; a cell that already
-    // holds it is left alone without building a string.
-    void SetValue(int recordIndex, int itemIndex, QStringView value);
     // A fresh record at `before` (0 .. RecordCount(); RecordCount() appends).
     void InsertRecord(int before);
     void DeleteRecord(int recordIndex);
@@ -51,8 +48,8 @@ public:
     // Replaces every record; each must have one cell per column.
     void SetRecords(const QList<QStringList> &records);
 
-    // The columns, in item-index order. They belong to the table view; the
-    // store only reads them.
+    // The columns, in item-index order. They belong to the GridColumns; the
+    // model only reads them.
     const QList<GridColumn *> &columns() const { return columns_; }
     GridColumn *column(int itemIndex) const;
     // Adds an item to every record, holding the column's default text.

@@ -1,4 +1,4 @@
-#include "GridControl.h"
+#include "GridView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,8 +23,8 @@
 #include <functional>
 #include <utility>
 
+#include "GridColumns.h"
 #include "GridDelegates.h"
-#include "GridTableView.h"
 #include "GridTransfer.h"
 
 using namespace Qt::StringLiterals;
@@ -73,9 +73,9 @@ private:
 
 }  // namespace
 
-GridControl::GridControl(QWidget *parent)
+GridView::GridView(QWidget *parent)
     : QTableView(parent),
-      view_(new GridTableView(this)),
+      columns_(new GridColumns(this)),
       insertRecordAction_(new QAction(u"插入记录"_s, this)),
       deleteRecordAction_(new QAction(u"删除记录"_s, this)),
       copyAction_(new QAction(u"复制"_s, this)),
@@ -87,7 +87,7 @@ GridControl::GridControl(QWidget *parent)
 {
     undoAction_ = undoStack_->createUndoAction(this, u"撤销"_s);
     redoAction_ = undoStack_->createRedoAction(this, u"重做"_s);
-    GridDataController *store = view_->DataController();
+    GridModel *store = columns_->DataController();
     setModel(store);
     setItemDelegate(new GridItemDelegate(this));
 
@@ -121,7 +121,7 @@ GridControl::GridControl(QWidget *parent)
 
     connect(store, &QAbstractItemModel::columnsInserted, this, [this](const QModelIndex &, int first, int last) {
         for (int item = first; item <= last; ++item)
-            setColumnWidth(item, view_->Columns().at(item)->width());
+            setColumnWidth(item, columns_->Columns().at(item)->width());
     });
     connect(store, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
@@ -136,28 +136,28 @@ GridControl::GridControl(QWidget *parent)
 
     // The keys are handled in keyPressEvent (so that an open editor keeps
     // them); the shortcuts here only label the menu entries.
-    const auto bind = [this](QAction *action, const QKeySequence &keys, void (GridControl::*command)()) {
+    const auto bind = [this](QAction *action, const QKeySequence &keys, void (GridView::*command)()) {
         action->setShortcut(keys);
         action->setShortcutContext(Qt::WidgetShortcut);
         action->setShortcutVisibleInContextMenu(true);
         connect(action, &QAction::triggered, this, command);
     };
-    bind(insertRecordAction_, QKeySequence(Qt::Key_Insert), &GridControl::insertRecord);
-    bind(deleteRecordAction_, QKeySequence(Qt::CTRL | Qt::Key_Delete), &GridControl::deleteRecord);
-    bind(copyAction_, QKeySequence::Copy, &GridControl::copyCells);
-    bind(cutAction_, QKeySequence::Cut, &GridControl::cutCells);
+    bind(insertRecordAction_, QKeySequence(Qt::Key_Insert), &GridView::insertRecord);
+    bind(deleteRecordAction_, QKeySequence(Qt::CTRL | Qt::Key_Delete), &GridView::deleteRecord);
+    bind(copyAction_, QKeySequence::Copy, &GridView::copyCells);
+    bind(cutAction_, QKeySequence::Cut, &GridView::cutCells);
     for (QAction *action : {undoAction_, redoAction_}) {
         action->setShortcutContext(Qt::WidgetShortcut);
         action->setShortcutVisibleInContextMenu(true);
     }
     undoAction_->setShortcut(QKeySequence::Undo);
     redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    bind(pasteAction_, QKeySequence::Paste, &GridControl::pasteCells);
-    bind(importAction_, QKeySequence::Open, &GridControl::importFromChosenFile);
-    bind(exportAction_, QKeySequence::Save, &GridControl::exportToChosenFile);
+    bind(pasteAction_, QKeySequence::Paste, &GridView::pasteCells);
+    bind(importAction_, QKeySequence::Open, &GridView::importFromChosenFile);
+    bind(exportAction_, QKeySequence::Save, &GridView::exportToChosenFile);
 }
 
-void GridControl::insertRecord()
+void GridView::insertRecord()
 {
     // A record left behind whose removal is still queued goes first, so that
     // it cannot outlive the mark moving on to the new one.
@@ -178,7 +178,7 @@ void GridControl::insertRecord()
     setCurrentIndex(store->index(row, column));
 }
 
-void GridControl::deleteRecord()
+void GridView::deleteRecord()
 {
     const QPersistentModelIndex current = currentIndex();
     if (!current.isValid() || !confirmDelete())
@@ -195,17 +195,17 @@ void GridControl::deleteRecord()
         setCurrentIndex(model()->index(std::min(row, model()->rowCount() - 1), column));
 }
 
-bool GridControl::confirmDelete()
+bool GridView::confirmDelete()
 {
     return ask(u"确认"_s, u"删除这条记录吗？"_s, QMessageBox::No);
 }
 
-bool GridControl::confirmReplace()
+bool GridView::confirmReplace()
 {
-    return ask(u"导入"_s, u"导入的记录将替换朋友圈里现有的记录（可以用 Ctrl+Z 撤销）。继续导入吗？"_s, QMessageBox::Yes);
+    return ask(u"导入"_s, fileFormat_.replaceQuestion, QMessageBox::Yes);
 }
 
-bool GridControl::ask(const QString &title, const QString &question, QMessageBox::StandardButton preset)
+bool GridView::ask(const QString &title, const QString &question, QMessageBox::StandardButton preset)
 {
     QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No, this);
     box.button(QMessageBox::Yes)->setText(u"是(&Y)"_s);
@@ -216,9 +216,9 @@ bool GridControl::ask(const QString &title, const QString &question, QMessageBox
 }
 
 template <class Change>
-void GridControl::recorded(const QString &text, Change &&change, int kind)
+void GridView::recorded(const QString &text, Change &&change, int kind)
 {
-    GridDataController *store = view_->DataController();
+    GridModel *store = columns_->DataController();
     QList<QStringList> before = store->Records();
     change();
     if (store->Records() != before)
@@ -228,19 +228,19 @@ void GridControl::recorded(const QString &text, Change &&change, int kind)
                                            }));
 }
 
-void GridControl::commitData(QWidget *editor)
+void GridView::commitData(QWidget *editor)
 {
     recorded(u"编辑"_s, [&] { QTableView::commitData(editor); });
 }
 
-void GridControl::showRecords(const QList<QStringList> &records, const QList<QStringList> &from)
+void GridView::showRecords(const QList<QStringList> &records, const QList<QStringList> &from)
 {
     // An edit still open belongs to the records being left.
     if (QWidget *editor = indexWidget(currentIndex()); editor && state() == EditingState)
         closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
     insertedRecord_ = QPersistentModelIndex();
     const int column = currentIndex().isValid() ? currentIndex().column() : 0;
-    view_->DataController()->SetRecords(records);
+    columns_->DataController()->SetRecords(records);
     if (records.isEmpty())
         return;
     // The focus goes to the first record that changed, to show what came back.
@@ -252,7 +252,7 @@ void GridControl::showRecords(const QList<QStringList> &records, const QList<QSt
     scrollTo(cell);
 }
 
-void GridControl::commitEdit()
+void GridView::commitEdit()
 {
     // What the user has typed into an open editor counts, and it must not
     // land later on top of what a paste or an import wrote.
@@ -262,7 +262,7 @@ void GridControl::commitEdit()
     }
 }
 
-QRect GridControl::selectedBlock() const
+QRect GridView::selectedBlock() const
 {
     // The selection is contiguous: one block, however many ranges it took
     // to make it.
@@ -274,27 +274,27 @@ QRect GridControl::selectedBlock() const
     return block;
 }
 
-void GridControl::copyCells()
+void GridView::copyCells()
 {
     commitEdit();
     const QRect block = selectedBlock();
     if (!block.isEmpty())
-        QApplication::clipboard()->setText(
-            gridtransfer::copyBlock(*view_->DataController(), block.top(), block.left(), block.bottom(), block.right()));
+        QApplication::clipboard()->setText(gridtransfer::copyBlock(*columns_->DataController(), block.top(),
+                                                                   block.left(), block.bottom(), block.right()));
 }
 
-void GridControl::cutCells()
+void GridView::cutCells()
 {
     copyCells();
     clearBlock(u"剪切"_s);
 }
 
-void GridControl::clearCells()
+void GridView::clearCells()
 {
     clearBlock(u"清除"_s);
 }
 
-void GridControl::clearBlock(const QString &text)
+void GridView::clearBlock(const QString &text)
 {
     commitEdit();
     const QRect block = selectedBlock();
@@ -306,7 +306,7 @@ void GridControl::clearBlock(const QString &text)
     });
 }
 
-void GridControl::pasteCells()
+void GridView::pasteCells()
 {
     commitEdit();
     // At the block's top left cell, as a spreadsheet pastes; into an empty
@@ -317,7 +317,8 @@ void GridControl::pasteCells()
     const QString text = gridtransfer::filledBlock(QApplication::clipboard()->text(), std::max(block.height(), 1),
                                                    std::max(block.width(), 1));
     gridtransfer::Pasted pasted;
-    recorded(u"粘贴"_s, [&] { pasted = gridtransfer::pasteBlock(*view_->DataController(), row, column, text); });
+    recorded(u"粘贴"_s,
+             [&] { pasted = gridtransfer::pasteBlock(*columns_->DataController(), row, column, text, fileFormat_); });
     if (!pasted.error.isEmpty()) {
         showRefusal(u"粘贴"_s, pasted.error);
         return;
@@ -332,9 +333,11 @@ void GridControl::pasteCells()
     emit recordsReplaced();
 }
 
-void GridControl::importFromChosenFile()
+void GridView::importFromChosenFile()
 {
-    const QString path = QFileDialog::getOpenFileName(this, u"导入朋友圈"_s, dialogFolder(),
+    if (!fileFormat_.read)
+        return;
+    const QString path = QFileDialog::getOpenFileName(this, fileFormat_.importTitle, dialogFolder(),
                                                       u"CSV 文件 (*.csv);;文本文件 (*.txt *.tsv);;所有文件 (*)"_s);
     if (path.isEmpty())
         return;
@@ -342,12 +345,12 @@ void GridControl::importFromChosenFile()
     importFile(path);
 }
 
-void GridControl::exportToChosenFile()
+void GridView::exportToChosenFile()
 {
-    QFileDialog dialog(this, u"导出朋友圈"_s, dialogFolder(), u"CSV 文件 (*.csv)"_s);
+    QFileDialog dialog(this, fileFormat_.exportTitle, dialogFolder(), u"CSV 文件 (*.csv)"_s);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(u"csv"_s);
-    dialog.selectFile(u"朋友圈.csv"_s);
+    dialog.selectFile(fileFormat_.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
@@ -355,7 +358,7 @@ void GridControl::exportToChosenFile()
     exportFile(path);
 }
 
-QString GridControl::dialogFolder() const
+QString GridView::dialogFolder() const
 {
     for (const QString &folder : {lastFolder_, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)})
         if (!folder.isEmpty() && QFileInfo(folder).isDir())
@@ -363,8 +366,10 @@ QString GridControl::dialogFolder() const
     return QDir::homePath();
 }
 
-bool GridControl::importFile(const QString &path)
+bool GridView::importFile(const QString &path)
 {
+    if (!fileFormat_.read)
+        return false;
     commitEdit();
     const QString shown = QDir::toNativeSeparators(path);
     QFile file(path);
@@ -377,14 +382,14 @@ bool GridControl::importFile(const QString &path)
         showRefusal(u"导入"_s, u"无法读取文件“%1”：%2"_s.arg(shown, file.errorString()));
         return false;
     }
-    const gridtransfer::Imported imported = gridtransfer::readFile(bytes);
+    const gridtransfer::Imported imported = gridtransfer::readFile(bytes, fileFormat_);
     if (!imported.error.isEmpty()) {
         showRefusal(u"导入"_s, u"文件“%1”\n"_s.arg(shown) + imported.error);
         return false;
     }
-    if (gridtransfer::holdsRecords(*view_->DataController()) && !confirmReplace())
+    if (gridtransfer::holdsRecords(*columns_->DataController()) && !confirmReplace())
         return false;
-    recorded(u"导入"_s, [&] { gridtransfer::importRecords(*view_->DataController(), imported.records); });
+    recorded(u"导入"_s, [&] { gridtransfer::importRecords(*columns_->DataController(), imported.records); });
     // Every record is rewritten; a record the user inserted is now the
     // file's, not one to drop when the focus leaves it.
     insertedRecord_ = QPersistentModelIndex();
@@ -392,11 +397,11 @@ bool GridControl::importFile(const QString &path)
     return true;
 }
 
-bool GridControl::exportFile(const QString &path)
+bool GridView::exportFile(const QString &path)
 {
     commitEdit();
     QSaveFile file(path);
-    const QByteArray bytes = gridtransfer::exportFile(*view_->DataController());
+    const QByteArray bytes = gridtransfer::exportFile(*columns_->DataController());
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         showRefusal(u"导出"_s, u"无法写入文件“%1”：%2"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
         return false;
@@ -404,14 +409,14 @@ bool GridControl::exportFile(const QString &path)
     return true;
 }
 
-void GridControl::showRefusal(const QString &title, const QString &text)
+void GridView::showRefusal(const QString &title, const QString &text)
 {
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
     box.button(QMessageBox::Ok)->setText(u"确定"_s);
     box.exec();
 }
 
-void GridControl::markCell(int row, int column, const QString &tip)
+void GridView::markCell(int row, int column, const QString &tip)
 {
     const QModelIndex index = model()->index(row, column);
     if (!index.isValid())
@@ -428,7 +433,7 @@ void GridControl::markCell(int row, int column, const QString &tip)
     updateRow(row);
 }
 
-bool GridControl::viewportEvent(QEvent *event)
+bool GridView::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip && marked_.isValid()) {
         const auto *help = static_cast<QHelpEvent *>(event);
@@ -440,20 +445,20 @@ bool GridControl::viewportEvent(QEvent *event)
     return QTableView::viewportEvent(event);
 }
 
-void GridControl::keyboardSearch(const QString &)
+void GridView::keyboardSearch(const QString &)
 {
 }
 
-void GridControl::keyPressEvent(QKeyEvent *event)
+void GridView::keyPressEvent(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (state() != EditingState) {
-        const std::pair<QKeySequence::StandardKey, void (GridControl::*)()> commands[] = {
-            {QKeySequence::Copy, &GridControl::copyCells},
-            {QKeySequence::Cut, &GridControl::cutCells},
-            {QKeySequence::Paste, &GridControl::pasteCells},
-            {QKeySequence::Open, &GridControl::importFromChosenFile},
-            {QKeySequence::Save, &GridControl::exportToChosenFile},
+        const std::pair<QKeySequence::StandardKey, void (GridView::*)()> commands[] = {
+            {QKeySequence::Copy, &GridView::copyCells},
+            {QKeySequence::Cut, &GridView::cutCells},
+            {QKeySequence::Paste, &GridView::pasteCells},
+            {QKeySequence::Open, &GridView::importFromChosenFile},
+            {QKeySequence::Save, &GridView::exportToChosenFile},
         };
         for (const auto &[keys, command] : commands) {
             if (event->matches(keys)) {
@@ -508,7 +513,7 @@ void GridControl::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
-void GridControl::contextMenuEvent(QContextMenuEvent *event)
+void GridView::contextMenuEvent(QContextMenuEvent *event)
 {
     QPoint where = event->globalPos();
     if (event->reason() == QContextMenuEvent::Mouse) {
@@ -537,7 +542,7 @@ void GridControl::contextMenuEvent(QContextMenuEvent *event)
     event->accept();
 }
 
-void GridControl::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     // The base commits an open editor of the previous cell first, so an
     // entry typed there counts before the inserted record is judged.
@@ -549,10 +554,10 @@ void GridControl::currentChanged(const QModelIndex &current, const QModelIndex &
     // Removing rows from inside the selection model's own notification
     // would leave it handing stale indexes to later listeners.
     if (insertedRecord_.isValid() && current.row() != insertedRecord_.row())
-        QTimer::singleShot(0, this, &GridControl::dropLeftInsertedRecord);
+        QTimer::singleShot(0, this, &GridView::dropLeftInsertedRecord);
 }
 
-QModelIndex GridControl::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+QModelIndex GridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
     // The table view wraps Tab from the last cell round to the first record,
     // a jump of a hundred records; staying put lets the focus move on to the
@@ -568,7 +573,7 @@ QModelIndex GridControl::moveCursor(CursorAction cursorAction, Qt::KeyboardModif
     return QTableView::moveCursor(cursorAction, modifiers);
 }
 
-void GridControl::dropLeftInsertedRecord()
+void GridView::dropLeftInsertedRecord()
 {
     if (!insertedRecord_.isValid())
         return;
@@ -580,14 +585,14 @@ void GridControl::dropLeftInsertedRecord()
     recorded(QString(), [&] { model()->removeRows(row, 1); }, RecordsChange::DropInserted);
 }
 
-void GridControl::changeEvent(QEvent *event)
+void GridView::changeEvent(QEvent *event)
 {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         fitRowHeight();
 }
 
-void GridControl::updateGeometries()
+void GridView::updateGeometries()
 {
     // Sizing the header measures every caption in bold, which loads a font
     // of its own; a grid on a page nobody has opened yet needs none of it,
@@ -600,14 +605,14 @@ void GridControl::updateGeometries()
     QTableView::updateGeometries();
 }
 
-void GridControl::showEvent(QShowEvent *event)
+void GridView::showEvent(QShowEvent *event)
 {
     if (geometriesPending_)
         updateGeometries();
     QTableView::showEvent(event);
 }
 
-void GridControl::fitRowHeight()
+void GridView::fitRowHeight()
 {
     // Compact rows: the text line plus a few pixels for the editor's margins.
     const int height = fontMetrics().height() + 6;
@@ -615,7 +620,7 @@ void GridControl::fitRowHeight()
     verticalHeader()->setDefaultSectionSize(height);
 }
 
-void GridControl::updateRow(int row)
+void GridView::updateRow(int row)
 {
     if (row < 0 || row >= model()->rowCount())
         return;

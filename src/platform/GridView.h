@@ -1,6 +1,7 @@
 #pragma once
-// The grid control: a table view widget that shows its one GridTableView and
-// lets the user edit, insert and delete records the way a data grid does.
+// The grid's view: a table view widget that shows its one GridColumns (the
+// columns and the model behind them) and lets the user edit, insert and
+// delete records the way a data grid does.
 //
 // Keys: typing, F2, Enter or a double click start an edit; Enter or Tab
 // keep it, Esc drops it; Tab and the arrow keys move between cells; Delete
@@ -14,9 +15,9 @@
 // copies it, Ctrl+X cuts it, and Ctrl+V pastes a block at its top left cell
 // (or the focused one) as spreadsheets do, or fills the whole selection
 // with one copied value; Ctrl+O imports the records from a CSV file and
-// Ctrl+S exports them to one (platform/GridTransfer.h has the rules); after
-// an import or a paste the control says so (recordsReplaced), so that the
-// values can be computed at once. The
+// Ctrl+S exports them to one (platform/GridTransfer.h has the rules, the
+// owner's FileFormat the rest); after an import or a paste the view says so
+// (recordsReplaced), so that the values can be computed at once. The
 // context menu offers the same commands. Moving past the last record never
 // adds one. A record the user inserts and leaves without entering anything
 // is removed again once the focus moves to another record; records the
@@ -27,20 +28,25 @@
 #include <QRect>
 #include <QTableView>
 
-// Users of the control work with its view, columns and store: one include.
-#include "GridTableView.h"
+// Users of the view work with its columns and model: one include.
+#include "GridColumns.h"
+#include "GridTransfer.h"
 
 class QAction;
 class QUndoStack;
 
-class GridControl : public QTableView {
+class GridView : public QTableView {
     Q_OBJECT
 
 public:
-    explicit GridControl(QWidget *parent = nullptr);
+    explicit GridView(QWidget *parent = nullptr);
 
-    // Created with the control, for its life.
-    GridTableView *View() const { return view_; }
+    // Created with the view, for its life.
+    GridColumns *columns() const { return columns_; }
+
+    // What the records are as a file, and how a list cell's text is read;
+    // until it is set the grid imports nothing.
+    void setFileFormat(const gridtransfer::FileFormat &format) { fileFormat_ = format; }
 
     // The context menu's commands, also bound to Insert, Ctrl+Delete, Ctrl+C,
     // Ctrl+V, Ctrl+O and Ctrl+S.
@@ -76,8 +82,8 @@ public:
     QString lastFolder() const { return lastFolder_; }
     void setLastFolder(const QString &folder) { lastFolder_ = folder; }
 
-    // The same for a path; a failure is shown in a box. An import over a
-    // circle that holds records asks first. True when done.
+    // The same for a path; a failure is shown in a box. An import over
+    // records that hold anything asks first. True when done.
     bool importFile(const QString &path);
     bool exportFile(const QString &path);
 
@@ -124,7 +130,8 @@ private:
     void fitRowHeight();
     void updateRow(int row);
 
-    GridTableView *view_;
+    GridColumns *columns_;
+    gridtransfer::FileFormat fileFormat_;
     QAction *insertRecordAction_;
     QAction *deleteRecordAction_;
     QAction *copyAction_;
@@ -140,6 +147,6 @@ private:
     QString lastFolder_;
     QPersistentModelIndex marked_;
     QString markTip_;
-    // Header and scroll bar geometry owed since the control was last hidden.
+    // Header and scroll bar geometry owed since the view was last hidden.
     bool geometriesPending_ = false;
 };

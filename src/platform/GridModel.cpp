@@ -1,11 +1,11 @@
-#include "GridDataController.h"
+#include "GridModel.h"
 
 #include "GridColumn.h"
 
 namespace {
 
 // A null QString compares equal to the empty one but reads as "no value" to
-// QVariant-minded code; the store hands out real empty texts only.
+// QVariant-minded code; the model hands out real empty texts only.
 QString asText(const QString &text)
 {
     return text.isNull() ? QStringLiteral("") : text;
@@ -13,17 +13,17 @@ QString asText(const QString &text)
 
 }  // namespace
 
-GridDataController::GridDataController(QObject *parent)
+GridModel::GridModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
 }
 
-int GridDataController::RecordCount() const
+int GridModel::RecordCount() const
 {
     return static_cast<int>(records_.size());
 }
 
-void GridDataController::SetRecords(const QList<QStringList> &records)
+void GridModel::SetRecords(const QList<QStringList> &records)
 {
     if (records.size() == records_.size()) {
         records_ = records;
@@ -36,7 +36,7 @@ void GridDataController::SetRecords(const QList<QStringList> &records)
     endResetModel();
 }
 
-void GridDataController::SetRecordCount(int count)
+void GridModel::SetRecordCount(int count)
 {
     if (count < 0)
         throw EGridError(u"RecordCount out of range");
@@ -47,48 +47,39 @@ void GridDataController::SetRecordCount(int count)
         removeRows(count, current - count);
 }
 
-QString GridDataController::GetValue(int recordIndex, int itemIndex) const
+QString GridModel::GetValue(int recordIndex, int itemIndex) const
 {
     checkRecordIndex(recordIndex);
     checkItemIndex(itemIndex);
     return records_[recordIndex][itemIndex];
 }
 
-void GridDataController::SetValue(int recordIndex, int itemIndex, const QString &value)
+void GridModel::SetValue(int recordIndex, int itemIndex, const QString &value)
 {
     checkRecordIndex(recordIndex);
     checkItemIndex(itemIndex);
     store(recordIndex, itemIndex, asText(value));
 }
 
-void GridDataController::SetValue(int recordIndex, int itemIndex, QStringView value)
-{
-    checkRecordIndex(recordIndex);
-    checkItemIndex(itemIndex);
-    if (records_[recordIndex][itemIndex] == value)
-        return;
-    store(recordIndex, itemIndex, value.toString());
-}
-
-void GridDataController::InsertRecord(int before)
+void GridModel::InsertRecord(int before)
 {
     if (before < 0 || before > RecordCount())
         throw EGridError(u"RecordIndex out of range");
     insertRows(before, 1);
 }
 
-void GridDataController::DeleteRecord(int recordIndex)
+void GridModel::DeleteRecord(int recordIndex)
 {
     checkRecordIndex(recordIndex);
     removeRows(recordIndex, 1);
 }
 
-GridColumn *GridDataController::column(int itemIndex) const
+GridColumn *GridModel::column(int itemIndex) const
 {
     return itemIndex >= 0 && itemIndex < columns_.size() ? columns_[itemIndex] : nullptr;
 }
 
-void GridDataController::appendColumn(GridColumn *column)
+void GridModel::appendColumn(GridColumn *column)
 {
     const int item = static_cast<int>(columns_.size());
     beginInsertColumns(QModelIndex(), item, item);
@@ -98,17 +89,17 @@ void GridDataController::appendColumn(GridColumn *column)
     endInsertColumns();
 }
 
-int GridDataController::rowCount(const QModelIndex &parent) const
+int GridModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : RecordCount();
 }
 
-int GridDataController::columnCount(const QModelIndex &parent) const
+int GridModel::columnCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(columns_.size());
 }
 
-QVariant GridDataController::data(const QModelIndex &index, int role) const
+QVariant GridModel::data(const QModelIndex &index, int role) const
 {
     if (!holds(index))
         return {};
@@ -117,7 +108,7 @@ QVariant GridDataController::data(const QModelIndex &index, int role) const
     return {};
 }
 
-bool GridDataController::setData(const QModelIndex &index, const QVariant &value, int role)
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (role != Qt::EditRole && role != Qt::DisplayRole)
         return false;
@@ -139,7 +130,7 @@ bool GridDataController::setData(const QModelIndex &index, const QVariant &value
     return true;
 }
 
-Qt::ItemFlags GridDataController::flags(const QModelIndex &index) const
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
 {
     if (!holds(index))
         return Qt::NoItemFlags;
@@ -149,7 +140,7 @@ Qt::ItemFlags GridDataController::flags(const QModelIndex &index) const
     return result;
 }
 
-QVariant GridDataController::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole)
         return {};
@@ -163,7 +154,7 @@ QVariant GridDataController::headerData(int section, Qt::Orientation orientation
     return {};
 }
 
-bool GridDataController::insertRows(int row, int count, const QModelIndex &parent)
+bool GridModel::insertRows(int row, int count, const QModelIndex &parent)
 {
     if (parent.isValid() || row < 0 || row > RecordCount() || count < 1)
         return false;
@@ -173,7 +164,7 @@ bool GridDataController::insertRows(int row, int count, const QModelIndex &paren
     return true;
 }
 
-bool GridDataController::removeRows(int row, int count, const QModelIndex &parent)
+bool GridModel::removeRows(int row, int count, const QModelIndex &parent)
 {
     if (parent.isValid() || row < 0 || count < 1 || count > RecordCount() - row)
         return false;
@@ -183,13 +174,13 @@ bool GridDataController::removeRows(int row, int count, const QModelIndex &paren
     return true;
 }
 
-bool GridDataController::holds(const QModelIndex &index) const
+bool GridModel::holds(const QModelIndex &index) const
 {
     return index.isValid() && index.model() == this && !index.parent().isValid()
         && index.row() < RecordCount() && index.column() < columns_.size();
 }
 
-QStringList GridDataController::freshRecord() const
+QStringList GridModel::freshRecord() const
 {
     QStringList record;
     record.reserve(columns_.size());
@@ -198,19 +189,19 @@ QStringList GridDataController::freshRecord() const
     return record;
 }
 
-void GridDataController::checkRecordIndex(int recordIndex) const
+void GridModel::checkRecordIndex(int recordIndex) const
 {
     if (recordIndex < 0 || recordIndex >= RecordCount())
         throw EGridError(u"RecordIndex out of range");
 }
 
-void GridDataController::checkItemIndex(int itemIndex) const
+void GridModel::checkItemIndex(int itemIndex) const
 {
     if (itemIndex < 0 || itemIndex >= columns_.size())
         throw EGridError(u"ItemIndex out of range");
 }
 
-void GridDataController::store(int recordIndex, int itemIndex, const QString &text)
+void GridModel::store(int recordIndex, int itemIndex, const QString &text)
 {
     QString &cell = records_[recordIndex][itemIndex];
     // An unchanged cell stays quiet: views need no repaint, and a write of

@@ -69,12 +69,10 @@ GeneralsPage::GeneralsPage(TForm1 *form, SessionKeeper *keeper)
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
         keeper_->generals()->switchTo(column);
     });
-    connect(keeper->generals(), &Generals::changed, this, &GeneralsPage::refresh);
-    connect(form, &TForm1::calculated, this, &GeneralsPage::refresh);
-    connect(form->PageControl1, &QTabWidget::currentChanged, this, [this] {
-        if (isVisible())
-            refresh();
-    });
+    // Brought up to date while shown, else when next shown: a click on the
+    // other pages pays nothing for the table.
+    connect(keeper->generals(), &Generals::changed, this, &GeneralsPage::refreshIfShown);
+    connect(form, &TForm1::calculated, this, &GeneralsPage::refreshIfShown);
     form->PageControl1->addTab(this, u"武将对比"_s);
     refresh();
 }
@@ -104,6 +102,18 @@ QList<QStringList> GeneralsPage::rows() const
     return out;
 }
 
+void GeneralsPage::refreshIfShown()
+{
+    if (isVisible())
+        refresh();
+}
+
+void GeneralsPage::showEvent(QShowEvent *event)
+{
+    refresh();
+    QWidget::showEvent(event);
+}
+
 void GeneralsPage::refresh()
 {
     const QList<QStringList> texts = rows();
@@ -124,7 +134,12 @@ void GeneralsPage::refresh()
         for (qsizetype r = 0; r < texts.size(); ++r)
             table_->setItem(int(r), int(g), new QTableWidgetItem(texts[r][g + 1]));
     }
-    table_->setCurrentCell(0, selected >= 0 && selected < generals ? selected : int(current));
+    // The player's choice stays while the generals do; after an add, a
+    // switch or a removal the current one is selected.
+    const bool same = generals == shownCount_ && current == shownCurrent_;
+    table_->setCurrentCell(0, same && selected >= 0 && selected < generals ? selected : int(current));
+    shownCount_ = generals;
+    shownCurrent_ = current;
     button("RemoveGeneral")->setEnabled(generals > 1);
 }
 

@@ -43,8 +43,12 @@ public:
     void exportTable();
     bool exportFile(const QString &path);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void refresh();
+    void refreshIfShown();
     // The selected general's index, else the current one's.
     qsizetype selected() const;
     bool confirm(const QString &title, const QString &question);
@@ -52,4 +56,6 @@ private:
     TForm1 *form_;
     SessionKeeper *keeper_;
     QTableWidget *table_;
+    qsizetype shownCount_ = 0;
+    qsizetype shownCurrent_ = 0;
 };

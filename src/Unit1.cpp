@@ -124,11 +124,13 @@ TForm1::TForm1(QWidget *parent)
 
 void TForm1::applyPlatformLook()
 {
+    // The total is shown by a label, large and bold.
+    auto *total = qobject_cast<QLabel *>(outputs_[rules::TotalPower]);
     QFont totalFont(QStringLiteral("Tahoma"));
     totalFont.setPixelSize(35);
     totalFont.setBold(true);
-    Label43->setFont(totalFont);
-    Label43->adjustSize();
+    total->setFont(totalFont);
+    total->adjustSize();
 
     for (QWidget *panel : {static_cast<QWidget *>(Panel1), static_cast<QWidget *>(Panel2)}) {
         panel->setBackgroundRole(QPalette::Midlight);
@@ -142,7 +144,7 @@ void TForm1::applyPlatformLook()
             SetUpOutputBox(box);
         results->add(findChild<QLabel *>(kOutputs[n].caption.toString()), outputs_[n]);
     }
-    new KeepInsideWindow(Label43);
+    new KeepInsideWindow(total);
 
     // A text box takes text of any length: Qt's default cap of 32767
     // characters would silently cut a pasted text, and Edit14's copy of
@@ -150,10 +152,12 @@ void TForm1::applyPlatformLook()
     for (QLineEdit *edit : findChildren<QLineEdit *>())
         edit->setMaxLength(std::numeric_limits<int>::max());
 
-    // Aptitude boxes complete typed text from their lists, but only with the
-    // exact case: a typed "s" must stay "s", which counts as no grade.
-    for (QComboBox *box : {ComboBox21, ComboBox22, ComboBox23})
-        box->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    // Lists that take typing (the aptitudes) complete typed text from their
+    // items, but only with the exact case: a typed "s" must stay "s", which
+    // counts as no grade.
+    for (QWidget *input : inputs_)
+        if (auto *box = qobject_cast<QComboBox *>(input); box && box->isEditable())
+            box->completer()->setCaseSensitivity(Qt::CaseSensitive);
     // Shows "S" without selecting a list item.
     ComboBox21->setEditText(QStringLiteral("S"));
 

@@ -80,7 +80,10 @@ double Luminance(const QColor &colour)
 
 void SetOutputText(QLineEdit *box, const QString &text)
 {
-    box->setText(text);
+    // The same text again changes nothing the player sees; setText would
+    // still move the cursor and so repaint the box (and the group behind it).
+    if (box->text() != text)
+        box->setText(text);
     // setText leaves the cursor at the end, which scrolls a long text to its
     // end; a result reads from its start.
     box->setCursorPosition(0);

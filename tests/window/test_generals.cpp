@@ -1,0 +1,332 @@
+// Several generals: the comparison page (武将对比) with its commands, each
+// general's own inputs, circle and results across switches, the table on the
+// clipboard and in a CSV file, and all of them across restarts.
+
+#include "WindowTest.h"
+
+#include "FormState.h"
+#include "Generals.h"
+#include "GeneralsPage.h"
+#include "SessionKeeper.h"
+#include "platform/CsvText.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScopeGuard>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run {
+    TForm1 *form = nullptr;
+    SessionKeeper *keeper = nullptr;
+    GeneralsPage *page = nullptr;
+    Generals *generals() const { return keeper->generals(); }
+};
+
+// Closes the window, so its last save lands before its folder goes.
+void closeWindow()
+{
+    delete Form1;
+    Form1 = nullptr;
+}
+
+// The window as the program starts it, over `folder`.
+Run start(const QString &folder)
+{
+    delete Form1;
+    Form1 = nullptr;
+    Run run;
+    run.form = new TForm1();
+    run.keeper = new SessionKeeper(run.form, folder, false);
+    run.page = new GeneralsPage(run.form, run.keeper);
+    run.form->show();
+    if (!QTest::qWaitForWindowExposed(run.form))
+        qWarning("main window not exposed");
+    activate(run.form);
+    settle();
+    return run;
+}
+
+// Presses one of the page's buttons; a dialog it opens is answered by
+// `answer`, run once the dialog is up.
+void press(const Run &run, const char *button, const std::function<void(QWidget *)> &answer = {})
+{
+    run.form->PageControl1->setCurrentWidget(run.page);
+    if (answer)
+        QTimer::singleShot(0, [answer] {
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            answer(QApplication::activeModalWidget());
+        });
+    clickButton(run.page->button(button));
+    settle();
+}
+
+void answerName(QWidget *dialog, const QString &name)
+{
+    auto *input = qobject_cast<QInputDialog *>(dialog);
+    QVERIFY(input);
+    input->setTextValue(name);
+    input->accept();
+}
+
+void answerRemove(QWidget *dialog, bool yes)
+{
+    auto *box = qobject_cast<QMessageBox *>(dialog);
+    QVERIFY(box);
+    for (QAbstractButton *button : box->buttons())
+        if ((box->buttonRole(button) == QMessageBox::AcceptRole) == yes)
+            return button->click();
+}
+
+// Gives the current general a name, a merit and one bond, and calculates.
+void fill(const Run &run, const QString &name, const QString &merit, const QString &bond)
+{
+    run.form->PageControl1->setCurrentIndex(0);
+    typeInto(run.form->Edit1, name);
+    typeInto(run.form->Edit2, merit);
+    run.form->PageControl1->setCurrentIndex(1);
+    enterBond(0, bond, u"10000"_s, u"亲密"_s);
+    clickButton(run.form->Button1);
+    run.form->PageControl1->setCurrentIndex(0);
+    clickButton(run.form->Button2);
+}
+
+QStringList column(const Run &run, int general)
+{
+    QStringList texts;
+    for (int row = 0; row < run.page->table()->rowCount(); ++row)
+        texts << run.page->table()->item(row, general)->text();
+    return texts;
+}
+
+session::SavedGeneral withRecords(int general, int records)
+{
+    session::SavedGeneral saved = formstate::Capture(*Form1);
+    formstate::SetName(saved, u"武将%1"_s.arg(general));
+    saved.circle.clear();
+    for (int r = 0; r < records; ++r)
+        saved.circle << QStringList{u"羁绊%1-%2"_s.arg(general).arg(r), QString::number(r * 7), u"信赖"_s,
+                                    QString::number(r * 0.021)};
+    return saved;
+}
+
+}  // namespace
+
+class TestGenerals : public QObject {
+    Q_OBJECT
+
+private slots:
+    void addSwitchAndCompare();
+    void renameAndRemove();
+    void clipboardAndCsv();
+    void keptAcrossRestarts();
+    void versionOneFileIsOneGeneral();
+    void cleanup()
+    {
+        delete Form1;
+        Form1 = nullptr;
+    }
+};
+
+void TestGenerals::addSwitchAndCompare()
+{
+    QTemporaryDir folder;
+    const auto closing = qScopeGuard(closeWindow);
+    const Run run = start(folder.path());
+    QCOMPARE(run.form->PageControl1->count(), 3);
+    QCOMPARE(run.form->PageControl1->tabText(2), u"武将对比"_s);
+    QCOMPARE(run.page->table()->columnCount(), 1);
+    QVERIFY(!run.page->button("RemoveGeneral")->isEnabled());  // the last one stays
+
+    fill(run, u"关羽"_s, u"30000"_s, u"张飞"_s);
+    const session::SavedGeneral first = formstate::Capture(*run.form);
+
+    // An empty one: the form as designed.
+    press(run, "AddGeneral");
+    QCOMPARE(run.generals()->count(), 2);
+    QCOMPARE(run.generals()->current(), 1);
+    QCOMPARE(formstate::Capture(*run.form), run.keeper->Designed());
+
+    // A copy of the current one, then changed on its own.
+    press(run, "SwitchGeneral");  // already current: nothing happens
+    run.page->table()->setCurrentCell(0, 0);
+    press(run, "SwitchGeneral");
+    QCOMPARE(run.generals()->current(), 0);
+    QCOMPARE(formstate::Capture(*run.form), first);
+    press(run, "CopyGeneral");
+    QCOMPARE(run.generals()->count(), 3);
+    QCOMPARE(formstate::Capture(*run.form), first);
+    fill(run, u"关羽（骑）"_s, u"40000"_s, u"赵云"_s);
+
+    // Side by side: name, title, the results from the attribute score on.
+    run.form->PageControl1->setCurrentWidget(run.page);
+    QCOMPARE(run.page->table()->verticalHeaderItem(0)->text(), run.form->Label1->text());
+    QCOMPARE(run.page->table()->verticalHeaderItem(9)->text(), run.form->Label42->text());
+    QCOMPARE(column(run, 0).first(), u"关羽"_s);
+    QCOMPARE(column(run, 1).first(), u"美丽的你"_s);
+    QCOMPARE(column(run, 1).last(), u"nil"_s);  // never calculated
+    QCOMPARE(column(run, 2).first(), u"关羽（骑）"_s);
+    QCOMPARE(column(run, 2).last(), run.form->Label43->text());
+    QVERIFY(column(run, 0).last() != column(run, 2).last());
+    QVERIFY(run.page->table()->horizontalHeaderItem(2)->text().contains(u"当前"_s));
+
+    // A double click switches; each general kept its own circle.
+    emit run.page->table()->cellDoubleClicked(0, 0);
+    QCOMPARE(run.generals()->current(), 0);
+    QCOMPARE(run.form->Edit1->text(), u"关羽"_s);
+    QCOMPARE(run.form->cxGrid1TableView1->DataController()->GetValue(0, 0), u"张飞"_s);
+    QCOMPARE(run.form->Label43->text(), first.results.value(u"Label43"_s));
+    emit run.page->table()->cellDoubleClicked(0, 2);
+    QCOMPARE(run.form->cxGrid1TableView1->DataController()->GetValue(0, 0), u"赵云"_s);
+}
+
+void TestGenerals::renameAndRemove()
+{
+    QTemporaryDir folder;
+    const auto closing = qScopeGuard(closeWindow);
+    const Run run = start(folder.path());
+    fill(run, u"甲"_s, u"1"_s, u"a"_s);
+    press(run, "CopyGeneral");
+    press(run, "CopyGeneral");
+    QCOMPARE(run.generals()->count(), 3);
+
+    // The current one's name is the form's; another's is kept with it.
+    press(run, "RenameGeneral", [](QWidget *dialog) { answerName(dialog, u"丙"_s); });
+    QCOMPARE(run.form->Edit1->text(), u"丙"_s);
+    run.page->table()->setCurrentCell(0, 0);
+    press(run, "RenameGeneral", [](QWidget *dialog) { answerName(dialog, u"首"_s); });
+    QCOMPARE(column(run, 0).first(), u"首"_s);
+    QCOMPARE(run.form->Edit1->text(), u"丙"_s);
+
+    // Removing asks; no keeps it.
+    run.page->table()->setCurrentCell(0, 1);
+    press(run, "RemoveGeneral", [](QWidget *dialog) { answerRemove(dialog, false); });
+    QCOMPARE(run.generals()->count(), 3);
+    press(run, "RemoveGeneral", [](QWidget *dialog) { answerRemove(dialog, true); });
+    QCOMPARE(run.generals()->count(), 2);
+    QCOMPARE(run.generals()->current(), 1);  // the current one moved up a place
+    QCOMPARE(run.form->Edit1->text(), u"丙"_s);
+
+    // Removing the current one shows a neighbour.
+    run.page->table()->setCurrentCell(0, 1);
+    press(run, "RemoveGeneral", [](QWidget *dialog) { answerRemove(dialog, true); });
+    QCOMPARE(run.generals()->count(), 1);
+    QCOMPARE(run.form->Edit1->text(), u"首"_s);
+    QVERIFY(!run.page->button("RemoveGeneral")->isEnabled());
+}
+
+void TestGenerals::clipboardAndCsv()
+{
+    QTemporaryDir folder;
+    const auto closing = qScopeGuard(closeWindow);
+    const Run run = start(folder.path());
+    fill(run, u"张飞, \"翼德\""_s, u"2"_s, u"b"_s);
+    press(run, "CopyGeneral");
+    const QList<QStringList> rows = run.page->rows();
+    QCOMPARE(rows.size(), 10);
+    QCOMPARE(rows[0], (QStringList{run.form->Label1->text(), u"张飞, \"翼德\""_s, u"张飞, \"翼德\""_s}));
+
+    press(run, "CopyGeneralsTable");
+    const QStringList lines = QApplication::clipboard()->text().split(u'\n');
+    QCOMPARE(lines.size(), 11);  // ten lines, each ended
+    QCOMPARE(lines[9], rows[9].join(u'\t'));
+
+    const QString path = folder.filePath(u"对比.csv"_s);
+    QVERIFY(run.page->exportFile(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const csvtext::Table table = csvtext::readFile(file.readAll());
+    QVERIFY(table.error.isEmpty());
+    QCOMPARE(table.records.size(), rows.size());
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        QCOMPARE(table.records[r].fields, rows[r]);
+}
+
+void TestGenerals::keptAcrossRestarts()
+{
+    QTemporaryDir folder;
+    const auto closing = qScopeGuard(closeWindow);
+    Run run = start(folder.path());
+    // Twenty generals of a hundred bonds each, the eleventh current.
+    QList<session::SavedGeneral> twenty;
+    for (int g = 0; g < 20; ++g)
+        twenty << withRecords(g, 100);
+    run.generals()->replaceAll(twenty, 10);
+    run.keeper->WaitForSaves();
+    const session::SavedSession saved = run.keeper->Capture();
+    QCOMPARE(saved.generals, twenty);
+
+    run = start(folder.path());
+    QCOMPARE(run.keeper->Capture(), saved);
+    QCOMPARE(run.form->Edit1->text(), u"武将10"_s);
+    run.form->PageControl1->setCurrentWidget(run.page);
+    QCOMPARE(run.page->table()->columnCount(), 20);
+
+    // Switching is instant, and loses nothing.
+    QElapsedTimer clock;
+    clock.start();
+    for (int g = 0; g < 20; ++g)
+        run.generals()->switchTo(g);
+    const qint64 twentySwitches = clock.elapsed();
+    QVERIFY2(twentySwitches < 20 * 1000, qPrintable(QString::number(twentySwitches)));  // a hang, not a speed check
+    run.generals()->switchTo(10);
+    QCOMPARE(run.keeper->Capture(), saved);
+}
+
+void TestGenerals::versionOneFileIsOneGeneral()
+{
+    QTemporaryDir folder;
+    const auto closing = qScopeGuard(closeWindow);
+    Run run = start(folder.path());
+    session::SavedGeneral general = formstate::Capture(*run.form);
+    general.inputs[u"Edit1"_s] = u"旧版"_s;
+    general.circle = {{u"关羽"_s, u"1000"_s, u"结拜"_s, u"5"_s}};
+    general.results[u"Label43"_s] = u"123.4"_s;
+    // A file as the first version wrote it: one general at the top level.
+    QJsonObject root = QJsonDocument::fromJson(session::ToJson({{general}, 0, folder.path()})).object();
+    const QJsonObject only = root.value(u"generals"_s).toArray().first().toObject();
+    root.remove(u"generals"_s);
+    root.remove(u"current"_s);
+    for (auto it = only.begin(); it != only.end(); ++it)
+        root.insert(it.key(), it.value());
+    root.insert(u"version"_s, 1);
+    delete Form1;
+    Form1 = nullptr;
+    QFile file(QDir(folder.path()).filePath(u"session.json"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(QJsonDocument(root).toJson()) > 0);
+    file.close();
+
+    run = start(folder.path());
+    QCOMPARE(run.generals()->count(), 1);
+    QCOMPARE(formstate::Capture(*run.form), general);
+    QCOMPARE(run.form->cxGrid1->lastFolder(), folder.path());
+    // Written back in the current version, nothing lost.
+    run.keeper->Save();
+    run.keeper->WaitForSaves();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const session::ReadResult read = session::FromJson(file.readAll());
+    QCOMPARE(read.status, session::ReadStatus::Ok);
+    QCOMPARE(read.session.generals, QList<session::SavedGeneral>{general});
+}
+
+int main(int argc, char **argv)
+{
+    TApplication app(argc, argv);
+    TestGenerals test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_generals.moc"

@@ -24,31 +24,6 @@ QIcon ApplicationIcon()
     return icon;
 }
 
-// The icon belongs to the title bar and the taskbar, not to the window's
-// first frame: its five images are decoded once that frame is out.
-class IconAfterFirstFrame : public QObject {
-public:
-    explicit IconAfterFirstFrame(QWidget *window)
-        : QObject(window)
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            // Queued, so that the frame being painted reaches the screen first.
-            QTimer::singleShot(0, this, [this] {
-                QApplication::setWindowIcon(ApplicationIcon());
-                deleteLater();
-            });
-        }
-        return false;
-    }
-};
-
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -57,6 +32,7 @@ int main(int argc, char *argv[])
     // Lets Wayland compositors match the window to its desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.combatpower.Calculator"));
 
+    QApplication::setWindowIcon(ApplicationIcon());
     Application->CreateForm(Form1);
 
     QCommandLineParser options;
@@ -67,6 +43,5 @@ int main(int argc, char *argv[])
     auto *keeper = new SessionKeeper(Form1, session::SessionFile::DefaultFolder(), options.isSet(fresh));
     new GeneralsPage(Form1, keeper);
 
-    new IconAfterFirstFrame(Form1);
     return Application->Run();
 }

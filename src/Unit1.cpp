@@ -51,6 +51,21 @@ QString NumberTip(const QString &text, const QString &example)
 
 // A calculation's handler: an error it raises goes to the error box, and
 // calculated() follows either way.
+// Speed (start-up benchmark, first frame within 1.25x the bare form): the
+// controls are made in the window's font, so that none is laid out twice.
+// The generated form builds each page without a parent and hands it to the
+// page control last; a font set on the window afterwards would reach every
+// control as a change (and make the drop-down list of every combo box before
+// anyone opens one). So the font is also the application's meanwhile.
+void SetUpInFont(TForm1 *form, const QFont &font)
+{
+    const QFont applicationFont = QApplication::font();
+    QApplication::setFont(font);
+    form->setFont(font);
+    form->setupUi(form);
+    QApplication::setFont(applicationFont);
+}
+
 template <class Handler>
 auto Guarded(TForm1 *form, Handler handler)
 {
@@ -65,18 +80,9 @@ auto Guarded(TForm1 *form, Handler handler)
 TForm1::TForm1(QWidget *parent)
     : QWidget(parent)
 {
-    // The generated form builds each page without a parent and hands it to
-    // the page control last; a font set on the window afterwards would reach
-    // every control as a change and lay it out a second time (and make the
-    // drop-down list of every combo box before anyone opens one). So the
-    // window's font is also the application's while the controls are made.
     QFont windowFont(QStringLiteral("Tahoma"));
     windowFont.setPixelSize(11);
-    const QFont applicationFont = QApplication::font();
-    QApplication::setFont(windowFont);
-    setFont(windowFont);
-    setupUi(this);
-    QApplication::setFont(applicationFont);
+    SetUpInFont(this, windowFont);
     Form1 = this;
 
     for (std::size_t n = 0; n < kInputs.size(); ++n)

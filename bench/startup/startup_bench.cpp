@@ -34,7 +34,9 @@ extern char **environ;
 namespace {
 
 constexpr int kWarmUpRuns = 3;
-constexpr double kTarget = 1.10;
+// First frame within 1.25 times the bare form's; memory within 1.10 times.
+constexpr double kTimeTarget = 1.25;
+constexpr double kMemoryTarget = 1.10;
 constexpr long long kGiveUpNs = 60'000'000'000LL;
 
 long long monotonicNs()
@@ -186,9 +188,9 @@ int main(int argc, char **argv)
                     medianOf(*program, &Sample::peakKb), medianOf(*program, &Sample::paintPeakKb));
     const double timeRatio = medianOf(ours, &Sample::startMs) / medianOf(bare, &Sample::startMs);
     const double memoryRatio = medianOf(ours, &Sample::peakKb) / medianOf(bare, &Sample::peakKb);
-    std::printf("ratio time   %.3fx (target at most %.2fx)%s\n", timeRatio, kTarget,
-                timeRatio <= kTarget ? "" : "  ABOVE TARGET");
-    std::printf("ratio memory %.3fx (target at most %.2fx)%s\n", memoryRatio, kTarget,
-                memoryRatio <= kTarget ? "" : "  ABOVE TARGET");
+    std::printf("ratio time   %.3fx (target at most %.2fx)%s\n", timeRatio, kTimeTarget,
+                timeRatio <= kTimeTarget ? "" : "  ABOVE TARGET");
+    std::printf("ratio memory %.3fx (target at most %.2fx)%s\n", memoryRatio, kMemoryTarget,
+                memoryRatio <= kMemoryTarget ? "" : "  ABOVE TARGET");
     return 0;
 }

@@ -3,6 +3,9 @@
 // output written. Medians of repeated runs, taken in a shuffled order, are
 // printed in microseconds at the end; the bar is a click well under 1 ms.
 
+#include "FormState.h"
+#include "Generals.h"
+#include "SessionKeeper.h"
 #include "Unit1.h"
 #include "platform/Application.h"
 
@@ -51,6 +54,20 @@ void BM_pageSwitch(benchmark::State &state)
     }
 }
 
+// Switching between 20 generals of 100 bonds each: the form takes the next
+// one's inputs, circle and results, and the window repaints.
+Generals *generals = nullptr;
+
+void BM_switchGeneral(benchmark::State &state)
+{
+    qsizetype next = 0;
+    for (auto _ : state) {
+        next = (next + 1) % generals->count();
+        generals->switchTo(next);
+        QCoreApplication::processEvents();
+    }
+}
+
 // Remembers each benchmark's median so the ratios can be printed.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
@@ -69,6 +86,7 @@ public:
 BENCHMARK(BM_cal)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(BM_calfriends)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(BM_pageSwitch)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(BM_switchGeneral)->Repetitions(15)->ReportAggregatesOnly(true);
 
 int main(int argc, char **argv)
 {
@@ -79,6 +97,18 @@ int main(int argc, char **argv)
     Form1->show();
     QCoreApplication::processEvents();
     fillBonds();
+    // Twenty generals, each with its own full circle; the keeper saves nothing.
+    auto *keeper = new SessionKeeper(Form1, QString(), true);
+    generals = keeper->generals();
+    QList<session::SavedGeneral> twenty;
+    for (int g = 0; g < 20; ++g) {
+        session::SavedGeneral general = formstate::Capture(*Form1);
+        formstate::SetName(general, QStringLiteral("武将%1").arg(g));
+        for (QStringList &record : general.circle)
+            record[0] += QString::number(g);
+        twenty << general;
+    }
+    generals->replaceAll(twenty, 0);
 
     // Repetitions run in a shuffled order, so that a slow spell of the
     // machine does not fall on one kind of click alone; a flag on the
@@ -100,5 +130,8 @@ int main(int argc, char **argv)
     print("personal Calculation (cal)", "BM_cal", 1);
     print("friend Calculation (calfriends)", "BM_calfriends", 1);
     print("page switch (calfriends)", "BM_pageSwitch", 2);
+    if (reporter.medians.count("BM_switchGeneral"))
+        std::printf("%-34s %8.2f ms per switch (bar: 50 ms, 20 generals of 100 bonds)\n", "general switch",
+                    reporter.medians["BM_switchGeneral"] / 1e6);
     return 0;
 }

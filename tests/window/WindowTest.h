@@ -116,7 +116,6 @@ inline void pickItem(QComboBox *box, int index)
         QTest::keyClick(box, Qt::Key_Down);
 }
 
-// A fresh main window, shown (so FormShow has run), personal page current.
 // Makes a window the active one, as the user's click on it would, and waits
 // until the platform says so.
 inline void activate(QWidget *window)
@@ -126,15 +125,22 @@ inline void activate(QWidget *window)
         qWarning("window not active");
 }
 
+// Shows a main window and makes it the active one.
+inline void showActive(TForm1 *form)
+{
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form))
+        qWarning("main window not exposed");
+    activate(form);
+}
+
+// A fresh main window, shown (so FormShow has run), personal page current.
 inline TForm1 *showFreshForm()
 {
     delete Form1;
     Form1 = nullptr;
     auto *form = new TForm1();
-    form->show();
-    if (!QTest::qWaitForWindowExposed(form))
-        qWarning("main window not exposed");
-    activate(form);
+    showActive(form);
     return form;
 }
 

@@ -51,10 +51,7 @@ Run start(const QString &folder)
     run.form = new TForm1();
     run.keeper = new SessionKeeper(run.form, folder, false);
     run.page = new GeneralsPage(run.form, run.keeper);
-    run.form->show();
-    if (!QTest::qWaitForWindowExposed(run.form))
-        qWarning("main window not exposed");
-    activate(run.form);
+    showActive(run.form);
     settle();
     return run;
 }

@@ -39,10 +39,7 @@ Run start(const QString &folder, bool fresh = false)
     Run run;
     run.form = new TForm1();
     run.keeper = new SessionKeeper(run.form, folder, fresh);
-    run.form->show();
-    if (!QTest::qWaitForWindowExposed(run.form))
-        qWarning("main window not exposed");
-    activate(run.form);
+    showActive(run.form);
     settle();
     return run;
 }

@@ -45,6 +45,8 @@ GeneralsPage::GeneralsPage(TForm1 *form, SessionKeeper *keeper)
     table_->setSelectionBehavior(QAbstractItemView::SelectColumns);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->horizontalHeader()->setDefaultSectionSize(96);
+    // Compact rows, as in the friend grid.
+    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
 
     auto *buttons = new QHBoxLayout;
     const auto addButton = [this, buttons](const char *name, const QString &text, void (GeneralsPage::*action)()) {

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCompleter>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QShortcut>
@@ -137,6 +138,14 @@ void TForm1::applyPlatformLook()
     totalFont.setBold(true);
     total->setFont(totalFont);
     total->adjustSize();
+
+    // Qt's Windows styles cut off the upper half of a group box's title above
+    // 100 % display scale (it shows under Wine at 200 %, in a window of a
+    // group box alone too); a style sheet that only names the title has it
+    // laid out whole, and changes nothing else.
+    if (style()->inherits("QWindowsStyle"))
+        for (QGroupBox *box : findChildren<QGroupBox *>())
+            box->setStyleSheet(QStringLiteral("QGroupBox::title { }"));
 
     for (QWidget *panel : {static_cast<QWidget *>(Panel1), static_cast<QWidget *>(Panel2)}) {
         panel->setBackgroundRole(QPalette::Midlight);

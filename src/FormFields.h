@@ -33,6 +33,9 @@ struct Input {
     // when its text stops a calculation. Empty for the lists, which hold
     // only texts the rules take.
     QStringView example;
+    // For a list that takes typing: the text it starts with while no item is
+    // selected (the form's definition cannot say so).
+    QStringView startsWithoutItem = {};
 };
 
 inline constexpr std::array kInputs = {
@@ -65,7 +68,7 @@ inline constexpr std::array kInputs = {
     Input{u"ComboBox20", PersonalInput{PersonalInput::SkillLevel, 19}, {}},
     Input{u"Edit9", {}, {}},  // 战技名称
     Input{u"Edit10", PersonalInput{PersonalInput::CommandValue}, u"10"},
-    Input{u"ComboBox21", PersonalInput{PersonalInput::Grade, 0}, {}},
+    Input{u"ComboBox21", PersonalInput{PersonalInput::Grade, 0}, {}, u"S"},
     Input{u"ComboBox22", PersonalInput{PersonalInput::Grade, 1}, {}},
     Input{u"ComboBox23", PersonalInput{PersonalInput::Grade, 2}, {}},
 };

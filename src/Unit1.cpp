@@ -170,11 +170,12 @@ void TForm1::applyPlatformLook()
     // Lists that take typing (the aptitudes) complete typed text from their
     // items, but only with the exact case: a typed "s" must stay "s", which
     // counts as no grade.
-    for (QWidget *input : inputs_)
-        if (auto *box = qobject_cast<QComboBox *>(input); box && box->isEditable())
+    for (std::size_t n = 0; n < kInputs.size(); ++n)
+        if (auto *box = qobject_cast<QComboBox *>(inputs_[n]); box && box->isEditable()) {
             box->completer()->setCaseSensitivity(Qt::CaseSensitive);
-    // Shows "S" without selecting a list item.
-    ComboBox21->setEditText(QStringLiteral("S"));
+            if (!kInputs[n].startsWithoutItem.isEmpty())
+                box->setEditText(kInputs[n].startsWithoutItem.toString());
+        }
 
     Button1->raise();
 }

@@ -189,14 +189,23 @@ inline void enterBond(int row, const QString &name, const QString &power, const 
 {
     GridView *grid = Form1->cxGrid1;
     if (!name.isEmpty())
-        editCell(grid, row, 0, name);
+        editCell(grid, row, formfields::BondName, name);
     if (!power.isEmpty())
-        editCell(grid, row, 1, power);
+        editCell(grid, row, formfields::BondPower, power);
     if (!level.isEmpty())
-        editCell(grid, row, 2, level);
+        editCell(grid, row, formfields::BondLevel, level);
 }
 
 inline QString valueCell(int row)
 {
-    return Form1->cxGrid1TableView1->DataController()->GetValue(row, 3);
+    return Form1->cxGrid1TableView1->DataController()->GetValue(row, formfields::BondValue);
+}
+
+// Every result as the window shows it, in the order the rules write them.
+inline QStringList shownResults(const TForm1 *form)
+{
+    QStringList texts;
+    for (std::size_t n = 0; n < formfields::kOutputs.size(); ++n)
+        texts << formfields::ShownText(form->OutputControl(n));
+    return texts;
 }

@@ -14,9 +14,7 @@ const QStringList kWorked = {"93.1", "93.1", "12.5", "23.1", "10", "30", "168.7"
 
 QStringList outputs()
 {
-    return {Form1->Edit8->text(),  Form1->Edit11->text(), Form1->Edit12->text(),
-            Form1->Edit13->text(), Form1->Edit14->text(), Form1->Edit15->text(),
-            Form1->Edit16->text(), Form1->Edit17->text(), Form1->Label43->text()};
+    return shownResults(Form1);
 }
 
 void enter(const Inputs &inputs)

@@ -85,10 +85,7 @@ QStringList designedState(Outputs outputs = WithOutputs)
 
 QStringList outputs(const TForm1 *form)
 {
-    QStringList texts;
-    for (std::size_t n = 0; n < formfields::kOutputs.size(); ++n)
-        texts << formfields::ShownText(form->OutputControl(n));
-    return texts;
+    return shownResults(form);
 }
 
 QStringList entries(const QString &folder)

@@ -189,13 +189,13 @@ void GeneralsPage::removeSelected()
         return;
     const qsizetype index = selected();
     const QString name = formstate::Name(generals->at(index));
-    if (confirm(u"删除武将"_s, u"删除武将“%1”？它的输入和朋友圈将一并删除。"_s.arg(name)))
+    if (askRemove(u"删除武将“%1”？它的输入和朋友圈将一并删除。"_s.arg(name)))
         generals->remove(index);
 }
 
-bool GeneralsPage::confirm(const QString &title, const QString &question)
+bool GeneralsPage::askRemove(const QString &question)
 {
-    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::NoButton, this);
+    QMessageBox box(QMessageBox::Question, u"删除武将"_s, question, QMessageBox::NoButton, this);
     box.setObjectName(u"RemoveGeneralBox"_s);
     box.setTextFormat(Qt::PlainText);
     QPushButton *yes = box.addButton(u"删除"_s, QMessageBox::AcceptRole);

@@ -51,7 +51,7 @@ private:
     void refreshIfShown();
     // The selected general's index, else the current one's.
     qsizetype selected() const;
-    bool confirm(const QString &title, const QString &question);
+    bool askRemove(const QString &question);
 
     TForm1 *form_;
     SessionKeeper *keeper_;

@@ -21,7 +21,8 @@
 //   above.
 //
 // Usage: test_session_kill PROGRAM DRIVER_MODULE. CPC_KILL_RUNS sets the
-// number of runs (default 200), CPC_KILL_SEED the first driver seed.
+// number of runs killed (default 200; the runs that quit by themselves come
+// on top), CPC_KILL_SEED the first driver seed.
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -118,7 +119,9 @@ private slots:
 
 void TestSessionKill::killedAtRandom()
 {
-    const int runs = qEnvironmentVariableIsSet("CPC_KILL_RUNS") ? qEnvironmentVariableIntValue("CPC_KILL_RUNS") : 200;
+    // Runs go on until this many have been killed; the ones that quit by
+    // themselves come on top.
+    const int kills = qEnvironmentVariableIsSet("CPC_KILL_RUNS") ? qEnvironmentVariableIntValue("CPC_KILL_RUNS") : 200;
     const quint32 seed = quint32(qEnvironmentVariableIntValue("CPC_KILL_SEED"));
     QRandomGenerator dice(seed);
     QTemporaryDir scratch;
@@ -146,8 +149,10 @@ void TestSessionKill::killedAtRandom()
     std::optional<QJsonObject> pending;  // a calculation begun but not yet handed over
     std::optional<QJsonObject> quitting; // a quit begun, saving this
     int restoresChecked = 0, killedInCalculation = 0, killedInStartUp = 0, calculations = 0, staleTemps = 0;
-    int quits = 0, restoredLast = 0;
-    for (int run = 0; run < runs; ++run) {
+    int quits = 0, restoredLast = 0, killed = 0, run = 0;
+    for (; killed < kills; ++run) {
+        // One run in eight quits by itself: far more would mean runs end early.
+        QVERIFY2(run < 2 * kills + 50, "too many runs ended before they could be killed");
         QProcess process;
         environment.insert(QStringLiteral("CPC_DRIVER_SEED"), QString::number(seed + quint32(run)));
         process.setProcessEnvironment(environment);
@@ -166,6 +171,7 @@ void TestSessionKill::killedAtRandom()
         if (!endedByItself) {
             process.kill();
             QVERIFY(process.waitForFinished(10000));
+            ++killed;
         }
         const QList<Report> lines = reports(process.readAllStandardOutput());
 
@@ -244,10 +250,10 @@ void TestSessionKill::killedAtRandom()
     }
     std::printf("kill test: %d runs, %d killed (%d during a calculation or its save, %d during start-up), %d quit "
                 "normally; %d restores checked (%d the last state saved), %d calculations, %d stale temporaries\n",
-                runs, runs - quits, killedInCalculation, killedInStartUp, quits, restoresChecked, restoredLast,
+                run, killed, killedInCalculation, killedInStartUp, quits, restoresChecked, restoredLast,
                 calculations, staleTemps);
     std::fflush(stdout);
-    QVERIFY(restoresChecked > runs / 2);
+    QVERIFY(restoresChecked > run / 2);
 }
 
 int main(int argc, char **argv)

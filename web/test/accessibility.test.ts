@@ -1,22 +1,14 @@
 // axe-core finds nothing on either page nor in the message box, and every
 // control a player types into or picks from has a label.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
-import type { Browser, Page } from 'playwright-core';
-import { launchBrowser, serveSite, type Server } from './browser.js';
+import type { Page } from 'playwright-core';
+import { useChromiumAndSite } from './browser.js';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 
-let browser: Browser;
-let server: Server;
-before(async () => {
-  [browser, server] = await Promise.all([launchBrowser(), serveSite()]);
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const chromiumAndSite = useChromiumAndSite();
 
 interface Finding {
   id: string;
@@ -41,9 +33,9 @@ const unlabelled = (page: Page) =>
 
 for (const width of [1000, 375]) {
   test(`no violations on either page, nor in the message box, at ${width} px`, async () => {
-    const context = await browser.newContext({ locale: 'zh-CN', viewport: { width, height: 760 } });
+    const context = await chromiumAndSite.browser().newContext({ locale: 'zh-CN', viewport: { width, height: 760 } });
     const page = await context.newPage();
-    await page.goto(server.url);
+    await page.goto(chromiumAndSite.url());
     await page.waitForSelector('main[aria-busy=false]');
     await page.click('#Button2');
     assert.deepEqual(await violations(page), [], 'personal page');

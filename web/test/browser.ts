@@ -1,5 +1,6 @@
 // Debian's Chromium, headless, driven by playwright-core (which downloads no
 // browser), and the built page on a plain static server on loopback.
+import { after, before } from 'node:test';
 import { chromium, type Browser } from 'playwright-core';
 import { spawn, type ChildProcess } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
@@ -62,4 +63,19 @@ export async function serveSite(): Promise<Server> {
   }
   child.kill();
   throw new Error('the static server did not start');
+}
+
+// Chromium and the site for the tests of one file: started before them,
+// stopped after them.
+export function useChromiumAndSite(): { browser: () => Browser; url: () => string } {
+  let browser: Browser | undefined;
+  let server: Server | undefined;
+  before(async () => {
+    [browser, server] = await Promise.all([launchBrowser(), serveSite()]);
+  });
+  after(async () => {
+    await browser?.close();
+    server?.stop();
+  });
+  return { browser: () => browser!, url: () => server!.url };
 }

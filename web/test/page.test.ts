@@ -1,26 +1,19 @@
 // The page in Debian's Chromium: what a player does, and what a player reads.
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import type { Browser, BrowserContextOptions, Page } from 'playwright-core';
-import { SHOTS, SINGLE_FILE, launchBrowser, serveSite, type Server } from './browser.js';
+import type { BrowserContextOptions, Page } from 'playwright-core';
+import { SHOTS, SINGLE_FILE, useChromiumAndSite } from './browser.js';
 import { GB18030_FILE, LEVELS, OUTPUTS, UTF16_FILE, WORKED } from './fixtures.js';
 
-let browser: Browser;
-let server: Server;
+const chromiumAndSite = useChromiumAndSite();
 
-before(async () => {
-  [browser, server] = await Promise.all([launchBrowser(), serveSite()]);
-});
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
-
-async function openPage(options: BrowserContextOptions = {}, url = server.url): Promise<Page> {
-  const context = await browser.newContext({ locale: 'zh-CN', viewport: { width: 1100, height: 800 }, ...options });
+async function openPage(options: BrowserContextOptions = {}, url = chromiumAndSite.url()): Promise<Page> {
+  const context = await chromiumAndSite
+    .browser()
+    .newContext({ locale: 'zh-CN', viewport: { width: 1100, height: 800 }, ...options });
   const page = await context.newPage();
   const errors: string[] = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -241,7 +234,7 @@ describe('keeping work', () => {
     ['newer', '{"format":"combat-power-session","version":2,"inputs":{},"circle":[]}', '数据来自更新的版本'],
   ]) {
     test(`a ${kind} stored state is kept aside, and the page says so once`, async () => {
-      const context = await browser.newContext({ locale: 'zh-CN' });
+      const context = await chromiumAndSite.browser().newContext({ locale: 'zh-CN' });
       await context.addInitScript(
         ([value]) => {
           if (!sessionStorage.getItem('planted')) {
@@ -252,7 +245,7 @@ describe('keeping work', () => {
         [stored],
       );
       const page = await context.newPage();
-      await page.goto(server.url);
+      await page.goto(chromiumAndSite.url());
       const box = await answerBox(page, 'OK');
       assert.match(box.text, new RegExp(`上次保存的数据无法使用（${reason}），已另存为浏览器存储中的“combat-power-session\\.${kind}-\\d{8}-\\d{6}”`));
       assert.equal(await page.locator('#Edit1').inputValue(), '美丽的你');
@@ -269,14 +262,14 @@ describe('keeping work', () => {
   }
 
   test('full storage is told once, and the page goes on', async () => {
-    const context = await browser.newContext({ locale: 'zh-CN' });
+    const context = await chromiumAndSite.browser().newContext({ locale: 'zh-CN' });
     await context.addInitScript(() => {
       Storage.prototype.setItem = () => {
         throw new DOMException('full', 'QuotaExceededError');
       };
     });
     const page = await context.newPage();
-    await page.goto(server.url);
+    await page.goto(chromiumAndSite.url());
     await page.waitForSelector('main[aria-busy=false]');
     await page.click('#Button2');
     const box = await answerBox(page, 'OK');

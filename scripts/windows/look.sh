@@ -11,17 +11,11 @@ exe="$1"
 out="$2"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
+source "$win/at-scale.sh"
 for percent in 100 200; do
-  prefix="$scratch/wine-$percent"
-  "$win/wine.sh" "$prefix" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
-    /d $((96 * percent / 100)) /f >/dev/null
-  "$win/wine.sh" "$prefix" "$exe" &
-  pid=$!
-  window=$(timeout 120 xdotool search --sync --onlyvisible --name '^LookWindow$' | head -n1)
-  sleep 2
+  show_at_scale "$scratch/wine-$percent" "$percent" LookWindow "$exe"
   import -window "$window" "$scratch/look-$percent.png"
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
+  close_shown
 done
 convert "$scratch/look-100.png" "$scratch/look-200.png" -background white -gravity north +append "$out"
 echo "$out"

@@ -13,20 +13,15 @@ percent="$3"
 scratch="$shots/wine-$percent"
 mkdir -p "$shots"
 rm -rf "$scratch"
-# A new prefix at the wanted DPI (96 is 100%).
-"$win/wine.sh" "$scratch" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
-  /d $((96 * percent / 100)) /f >/dev/null
-"$win/wine.sh" "$scratch" "$exe" &
-pid=$!
-form=$(timeout 120 xdotool search --sync --onlyvisible --name '^Form1$' | head -n1)
-sleep 2
+source "$win/at-scale.sh"
+show_at_scale "$scratch" "$percent" Form1 "$exe"
+form="$window"
 # Calculation, then the second page's tab: their places at 100% scale.
 click() { xdotool mousemove --window "$form" $(($1 * percent / 100)) $(($2 * percent / 100)) click 1; sleep 1; }
 click 469 38
 import -window "$form" "$shots/windows-$percent-personal.png"
 click 125 11
 import -window "$form" "$shots/windows-$percent-friends.png"
-kill "$pid"
-wait "$pid" 2>/dev/null || true
+close_shown
 rm -rf "$scratch"
 ls "$shots"/windows-"$percent"-*.png

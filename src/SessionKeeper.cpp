@@ -6,7 +6,6 @@
 #include "Unit1.h"
 #include "session/SessionWriter.h"
 #include "platform/Application.h"
-#include "platform/Controls.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -7,8 +7,8 @@
 
 #include "Unit1.h"
 #include "platform/Application.h"
-#include "GeneralsPage.h"
-#include "SessionKeeper.h"
+#include "generals/GeneralsPage.h"
+#include "generals/SessionKeeper.h"
 
 #include <QCommandLineParser>
 #include <QIcon>

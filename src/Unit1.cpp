@@ -1,7 +1,7 @@
 #include "Unit1.h"
 
-#include "CircleFileFormat.h"
-#include "circle_csv/circle_file.h"
+#include "form/CircleFileFormat.h"
+#include "front_core/circle_file.h"
 #include "number_text/number_text.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"

@@ -23,7 +23,7 @@
 //   converted and computed inside the rules, from texts to texts; the window
 //   holds no rule of its own.
 // - The friend grid (cxGrid1) shows cxGrid1TableView1, whose DataController
-//   is the only store of the friend circle (platform/GridView.h).
+//   is the only store of the friend circle (grid/GridView.h).
 // - FormFields.h lists the inputs, the results and a bond record's cells
 //   once; cal, calfriends and the session read the controls through it.
 // - The program's SessionKeeper (SessionKeeper.h) saves the inputs and the
@@ -34,8 +34,8 @@
 #include <array>
 #include <cstddef>
 
-#include "FormFields.h"
-#include "platform/GridView.h"
+#include "form/FormFields.h"
+#include "grid/GridView.h"
 #include "ui_Unit1.h"
 
 class TForm1 : public QWidget, public Ui::TForm1 {

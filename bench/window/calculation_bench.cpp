@@ -3,9 +3,9 @@
 // output written. Medians of repeated runs, taken in a shuffled order, are
 // printed in microseconds at the end; the bar is a click well under 1 ms.
 
-#include "FormState.h"
-#include "Generals.h"
-#include "SessionKeeper.h"
+#include "form/FormState.h"
+#include "generals/Generals.h"
+#include "generals/SessionKeeper.h"
 #include "Unit1.h"
 #include "platform/Application.h"
 

@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-#include "platform/CsvText.h"
+#include "grid/CsvText.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,11 +4,11 @@
 
 #include "WindowTest.h"
 
-#include "FormState.h"
-#include "Generals.h"
-#include "GeneralsPage.h"
-#include "SessionKeeper.h"
-#include "platform/CsvText.h"
+#include "form/FormState.h"
+#include "generals/Generals.h"
+#include "generals/GeneralsPage.h"
+#include "generals/SessionKeeper.h"
+#include "grid/CsvText.h"
 
 #include <QClipboard>
 #include <QDir>

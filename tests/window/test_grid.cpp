@@ -22,8 +22,8 @@
 
 #include <memory>
 
-#include "CircleFileFormat.h"
-#include "platform/GridView.h"
+#include "form/CircleFileFormat.h"
+#include "grid/GridView.h"
 
 using namespace Qt::StringLiterals;
 

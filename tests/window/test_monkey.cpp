@@ -17,7 +17,7 @@
 
 #include "number_text/number_text.h"
 #include "platform/LocaleFormat.h"
-#include "SessionKeeper.h"
+#include "generals/SessionKeeper.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

@@ -4,7 +4,7 @@
 
 #include "WindowTest.h"
 
-#include "SessionKeeper.h"
+#include "generals/SessionKeeper.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -38,8 +38,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "FormFields.h"
-#include "session/SessionFormat.h"
+#include "form/FormFields.h"
+#include "generals/SessionFormat.h"
 
 namespace {
 

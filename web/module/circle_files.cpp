@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "circle_csv/circle_file.h"
-#include "circle_csv/delimited.h"
+#include "front_core/circle_file.h"
+#include "front_core/delimited.h"
 #include "number_text/errors.h"
 
 namespace web {

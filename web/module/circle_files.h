@@ -1,7 +1,7 @@
 #pragma once
 // The friend circle's CSV files on the page, in the desktop's format
-// (platform/GridTransfer.h): what a file may hold, and why one is refused,
-// are circle_csv's, shared with the desktop; here are what the page needs
+// (grid/GridTransfer.h): what a file may hold, and why one is refused,
+// are front_core's, shared with the desktop; here are what the page needs
 // around them.
 //
 // - Read: FileEncoding names the encoding the page's TextDecoder is to read

@@ -1,5 +1,5 @@
 // The player's work, kept in the browser's storage in the desktop's session
-// shape (src/session/SessionFormat.h):
+// shape (src/generals/SessionFormat.h):
 //   { "format": "combat-power-session", "version": 1,
 //     "inputs": { "Edit1": "美丽的你", ..., "ComboBox23": "S" },
 //     "circle": [ ["关羽", "12000", "结拜", "60"], ... ] }

@@ -1,8 +1,0 @@
-#pragma once
-// The friend grid's files: the texts of its file commands, and the friend
-// circle's rules (circle_csv/circle_file.h) for reading a file's records and
-// a level, whether typed in a file or pasted.
-
-#include "platform/GridTransfer.h"
-
-gridtransfer::FileFormat CircleFileFormat();

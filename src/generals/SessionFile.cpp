@@ -1,0 +1,154 @@
+#include "generals/SessionFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace session {
+
+QString ReasonTag(Unusable reason)
+{
+    switch (reason) {
+    case Unusable::Damaged: return QStringLiteral("damaged");
+    case Unusable::NewerVersion: return QStringLiteral("newer-version");
+    case Unusable::TooLarge: return QStringLiteral("too-large");
+    case Unusable::Unreadable: return QStringLiteral("unreadable");
+    }
+    return QStringLiteral("damaged");
+}
+
+SessionFile::SessionFile(const QString &folder)
+    : folder_(folder), path_(QDir(folder).filePath(QStringLiteral("session.json")))
+{
+}
+
+QString SessionFile::DefaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+LoadResult SessionFile::Load() const
+{
+    LoadResult result;
+    if (folder_.isEmpty())
+        return result;
+    const QFileInfo info(path_);
+    if (!info.exists() && !info.isSymLink())
+        return result;
+    result.status = LoadResult::NotUsable;
+    if (!info.isFile()) {
+        result.reason = Unusable::Unreadable;
+        return result;
+    }
+    // Checked before reading, so a huge file costs no memory.
+    if (info.size() > kMaxSessionBytes) {
+        result.reason = Unusable::TooLarge;
+        return result;
+    }
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.reason = Unusable::Unreadable;
+        return result;
+    }
+    // One byte over the limit tells a file that grew since the check.
+    const QByteArray json = file.read(kMaxSessionBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        result.reason = Unusable::Unreadable;
+        return result;
+    }
+    if (json.size() > kMaxSessionBytes) {
+        result.reason = Unusable::TooLarge;
+        return result;
+    }
+    ReadResult read = FromJson(json);
+    switch (read.status) {
+    case ReadStatus::Ok:
+        result.status = LoadResult::Loaded;
+        result.session = std::move(read.session);
+        break;
+    case ReadStatus::Newer: result.reason = Unusable::NewerVersion; break;
+    case ReadStatus::Damaged: result.reason = Unusable::Damaged; break;
+    }
+    return result;
+}
+
+QString SessionFile::SetAside(Unusable reason, const QDateTime &when) const
+{
+    const QString stem = QStringLiteral("session.json.%1-%2")
+                             .arg(ReasonTag(reason), when.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QDir folder(folder_);
+    for (int n = 1; n < 100; ++n) {
+        const QString name = n == 1 ? stem : QStringLiteral("%1-%2").arg(stem).arg(n);
+        const QString target = folder.filePath(name);
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+            continue;
+        return QFile::rename(path_, target) ? name : QString();
+    }
+    return QString();
+}
+
+namespace {
+
+// What went wrong, for the player: Qt's own text is the system's English.
+QString Reason(const QFileDevice &file)
+{
+    switch (file.error()) {
+    case QFileDevice::ResourceError:
+        return QStringLiteral("磁盘已满或系统资源不足");
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("没有写入权限");
+    case QFileDevice::OpenError:
+        return QStringLiteral("无法创建文件（文件夹可能是只读的）");
+    case QFileDevice::WriteError:
+        return QStringLiteral("写入失败（磁盘可能已满）");
+    case QFileDevice::RenameError:
+        return QStringLiteral("无法用新文件替换原来的文件");
+    default:
+        return QStringLiteral("文件系统报告了错误");
+    }
+}
+
+}  // namespace
+
+bool SessionFile::Save(const SavedSession &session, QString *error) const
+{
+    const QByteArray json = ToJson(session);
+    // The reader would refuse it: better to keep the last file it can read.
+    if (json.size() > kMaxSessionBytes) {
+        *error = QStringLiteral("数据超过 %1 MB").arg(kMaxSessionBytes / (1024 * 1024));
+        return false;
+    }
+    // QStandardPaths finds no folder without a home: never the current one.
+    if (folder_.isEmpty()) {
+        *error = QStringLiteral("找不到用户数据文件夹");
+        return false;
+    }
+    if (!QDir().mkpath(folder_)) {
+        *error = QStringLiteral("无法创建文件夹 %1").arg(QDir::toNativeSeparators(folder_));
+        return false;
+    }
+    QSaveFile file(path_);
+    // Unbuffered, so that a short write (full disk, file size limit) shows
+    // here: commit() flushes a buffer while closing without checking it, and
+    // would put the cut file in place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        *error = Reason(file);
+        return false;
+    }
+    const qint64 written = file.write(json);
+    if (written != json.size()) {
+        *error = written < 0 ? Reason(file)
+                             : QStringLiteral("只写入了 %2 字节中的 %1 字节（磁盘可能已满）").arg(written).arg(json.size());
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        *error = Reason(file);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace session

@@ -1,0 +1,50 @@
+#pragma once
+// Tables as delimited text: CSV files and the tab-separated text that
+// spreadsheets put on the clipboard, on Qt Core. The splitting and quoting
+// rules are front_core/delimited.h's (libcsv, RFC 4180), shared with every
+// front end; here are the bytes of files and the QString side.
+//
+// A file's bytes are decoded before they are split (decodeFile), in the
+// encoding circlecsv::DetectEncoding names.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace csvtext {
+
+struct Record {
+    int line = 0;  // the line of the text where the record starts, from 1
+    QStringList fields;
+};
+
+struct Table {
+    QList<Record> records;
+    // Empty when the whole text was read; otherwise why not, in Chinese, and
+    // the line it concerns (0 when none).
+    QString error;
+    int errorLine = 0;
+};
+
+// The separator of a file (circlecsv::DetectSeparator).
+char detectSeparator(QByteArrayView utf8);
+
+// A file's text; empty, with `error` set in Chinese, when the bytes are
+// none of the encodings above.
+QString decodeFile(QByteArrayView bytes, QString *error);
+
+// A file as bytes, decoded, the separator detected, read strictly.
+Table readFile(QByteArrayView bytes);
+
+// Text already decoded, split at `separator`.
+Table readText(const QString &text, char separator);
+
+// One line per row, each ended by `lineEnd`.
+QString writeText(const QList<QStringList> &rows, char separator, QStringView lineEnd);
+
+// A CSV file: UTF-8 with a byte-order mark, comma-separated, CRLF line ends.
+QByteArray writeFile(const QList<QStringList> &rows);
+
+}  // namespace csvtext

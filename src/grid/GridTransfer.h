@@ -1,0 +1,88 @@
+#pragma once
+// A grid's records in and out: the whole model as a CSV file, a block of
+// cells as the tab-separated text that spreadsheets put on the clipboard.
+//
+// The CSV file:
+// - First line: the column captions, as the grid's header shows them. Then
+//   every record, in order, one cell per column.
+// - Written as UTF-8 with a byte-order mark, comma-separated, lines ended by
+//   CRLF, a field quoted only when it holds a comma, quote or line break.
+// - Read in two steps: grid/CsvText.h decodes the bytes (UTF-8 or UTF-16
+//   by their byte-order mark, else UTF-8, else GB18030), then the grid's
+//   FileFormat::read makes records of the text, or refuses it. A record's
+//   cells fill the columns from the first; the columns it leaves out get
+//   their default text.
+// - An import replaces the records from the first on and grows the grid
+//   when the file has more; records past the file's become fresh.
+//
+// The clipboard block follows the same cell rules, tab-separated, one line
+// per record, quoted as the CSV file is. A paste lands at a cell, grows the
+// grid when it reaches past the last record, passes over read-only columns
+// (whole rows copied from the grid paste back), and is refused as a whole
+// when it would run past the last column or put a text into a list column
+// that names none of its items (by FileFormat::listItem).
+//
+// Messages are in Chinese, for the user, and end in a line saying that nothing
+// was changed.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class GridModel;
+
+namespace gridtransfer {
+
+// A file's records, as the model takes them; `error` says why the file was
+// refused (and then nothing was read).
+struct Imported {
+    QList<QStringList> records;
+    QString error;
+};
+
+// What the grid's records are as a file, told by its owner: the texts of the
+// file commands, and the rules that read a file and the items of a list.
+struct FileFormat {
+    QString importTitle;      // the open dialog's title
+    QString exportTitle;      // the save dialog's title
+    QString fileName;         // the name the save dialog suggests
+    QString replaceQuestion;  // asked before an import replaces records that hold anything
+    // The records of a file's decoded text, or why it is refused. A grid
+    // without it imports nothing.
+    std::function<Imported(const QString &text)> read;
+    // The item of a list column that a file's or the clipboard's text names,
+    // the empty text for none, or nothing when it is no item at all. Without
+    // it the text is taken as it is.
+    std::function<std::optional<QString>(const QString &text)> listItem;
+};
+
+QByteArray exportFile(const GridModel &model);
+
+Imported readFile(QByteArrayView bytes, const FileFormat &format);
+// Replaces the model's records from the first on by the file's.
+void importRecords(GridModel &model, const QList<QStringList> &records);
+
+// Whether any record holds a text in a column the user fills (a read-only
+// cell, which the program writes, does not count).
+bool holdsRecords(const GridModel &model);
+
+// The cells of records top..bottom, items left..right.
+QString copyBlock(const GridModel &model, int top, int left, int bottom, int right);
+
+// `text` as a block of rows x columns when it holds one value (a spreadsheet
+// fills a selection with it), otherwise as it is.
+QString filledBlock(const QString &text, int rows, int columns);
+
+struct Pasted {
+    QString error;  // empty when the block was written
+    int rows = 0;
+    int columns = 0;
+};
+Pasted pasteBlock(GridModel &model, int row, int column, const QString &text, const FileFormat &format);
+
+}  // namespace gridtransfer

@@ -1,0 +1,628 @@
+#include "grid/GridView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QToolTip>
+#include <QUndoStack>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+#include "grid/GridColumns.h"
+#include "grid/GridDelegates.h"
+#include "grid/GridTransfer.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One change of the records, kept as all the records before and after it:
+// undone and redone cell for cell, whatever the change was.
+class RecordsChange : public QUndoCommand {
+public:
+    enum Kind { Other, Insert, DropInserted };
+    using Show = std::function<void(const QList<QStringList> &, const QList<QStringList> &)>;
+
+    RecordsChange(const QString &text, QList<QStringList> before, QList<QStringList> after, int kind, Show show)
+        : QUndoCommand(text), before_(std::move(before)), after_(std::move(after)), kind_(kind), show_(std::move(show))
+    {
+    }
+
+    int id() const override { return 1; }
+    // A record inserted and dropped again untouched is no change at all.
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *next = static_cast<const RecordsChange *>(other);
+        if (kind_ != Insert || next->kind_ != DropInserted)
+            return false;
+        after_ = next->after_;
+        setObsolete(before_ == after_);
+        return true;
+    }
+    void undo() override { show_(before_, after_); }
+    void redo() override
+    {
+        // Pushed after the change was made.
+        if (std::exchange(made_, false))
+            return;
+        show_(after_, before_);
+    }
+
+private:
+    QList<QStringList> before_;
+    QList<QStringList> after_;
+    int kind_;
+    Show show_;
+    bool made_ = true;
+};
+
+}  // namespace
+
+GridView::GridView(QWidget *parent)
+    : QTableView(parent),
+      columns_(new GridColumns(this)),
+      insertRecordAction_(new QAction(u"插入记录"_s, this)),
+      deleteRecordAction_(new QAction(u"删除记录"_s, this)),
+      copyAction_(new QAction(u"复制"_s, this)),
+      cutAction_(new QAction(u"剪切"_s, this)),
+      pasteAction_(new QAction(u"粘贴"_s, this)),
+      importAction_(new QAction(u"从 CSV 文件导入…"_s, this)),
+      exportAction_(new QAction(u"导出到 CSV 文件…"_s, this)),
+      undoStack_(new QUndoStack(this))
+{
+    undoAction_ = undoStack_->createUndoAction(this, u"撤销"_s);
+    redoAction_ = undoStack_->createRedoAction(this, u"重做"_s);
+    GridModel *store = columns_->DataController();
+    setModel(store);
+    setItemDelegate(new GridItemDelegate(this));
+
+    setSelectionMode(ContiguousSelection);
+    setSelectionBehavior(SelectItems);
+    setEditTriggers(DoubleClicked | SelectedClicked | EditKeyPressed | AnyKeyPressed);
+    setTabKeyNavigation(true);
+    setSortingEnabled(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setHorizontalScrollMode(ScrollPerPixel);
+    setShowGrid(true);
+    setGridStyle(Qt::SolidLine);
+
+    // A header only names its column: a click neither sorts nor shows a
+    // pressed look that promises it would. Columns keep their order but can
+    // be widened.
+    QHeaderView *header = horizontalHeader();
+    header->setSectionsClickable(false);
+    header->setSectionsMovable(false);
+    header->setHighlightSections(false);
+    header->setSortIndicatorShown(false);
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    // No record numbers: the columns start at the left edge, as designed.
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fitRowHeight();
+
+    connect(store, &QAbstractItemModel::columnsInserted, this, [this](const QModelIndex &, int first, int last) {
+        for (int item = first; item <= last; ++item)
+            setColumnWidth(item, columns_->Columns().at(item)->width());
+    });
+    connect(store, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                if (insertedRecord_.isValid() && topLeft.row() <= insertedRecord_.row()
+                    && insertedRecord_.row() <= bottomRight.row())
+                    insertedRecord_ = QPersistentModelIndex();
+                if (marked_.isValid() && QItemSelectionRange(topLeft, bottomRight).contains(marked_)) {
+                    updateRow(marked_.row());
+                    marked_ = QPersistentModelIndex();
+                }
+            });
+
+    // The keys are handled in keyPressEvent (so that an open editor keeps
+    // them); the shortcuts here only label the menu entries.
+    const auto bind = [this](QAction *action, const QKeySequence &keys, void (GridView::*command)()) {
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        connect(action, &QAction::triggered, this, command);
+    };
+    bind(insertRecordAction_, QKeySequence(Qt::Key_Insert), &GridView::insertRecord);
+    bind(deleteRecordAction_, QKeySequence(Qt::CTRL | Qt::Key_Delete), &GridView::deleteRecord);
+    bind(copyAction_, QKeySequence::Copy, &GridView::copyCells);
+    bind(cutAction_, QKeySequence::Cut, &GridView::cutCells);
+    for (QAction *action : {undoAction_, redoAction_}) {
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+    }
+    undoAction_->setShortcut(QKeySequence::Undo);
+    redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    bind(pasteAction_, QKeySequence::Paste, &GridView::pasteCells);
+    bind(importAction_, QKeySequence::Open, &GridView::importFromChosenFile);
+    bind(exportAction_, QKeySequence::Save, &GridView::exportToChosenFile);
+}
+
+void GridView::insertRecord()
+{
+    // A record left behind whose removal is still queued goes first, so that
+    // it cannot outlive the mark moving on to the new one.
+    dropLeftInsertedRecord();
+    QAbstractItemModel *store = model();
+    const QModelIndex current = currentIndex();
+    // A second insert on a still untouched record would only queue up
+    // another record to discard.
+    if (insertedRecord_.isValid() && current.isValid() && current.row() == insertedRecord_.row())
+        return;
+    const int row = current.isValid() ? current.row() : 0;
+    const int column = current.isValid() ? current.column() : 0;
+    bool inserted = false;
+    recorded(u"插入记录"_s, [&] { inserted = store->insertRows(row, 1); }, RecordsChange::Insert);
+    if (!inserted)
+        return;
+    insertedRecord_ = store->index(row, 0);
+    setCurrentIndex(store->index(row, column));
+}
+
+void GridView::deleteRecord()
+{
+    const QPersistentModelIndex current = currentIndex();
+    if (!current.isValid() || !confirmDelete())
+        return;
+    // The box ran an event loop of its own; the record may be gone by now.
+    if (!current.isValid())
+        return;
+    const int row = current.row();
+    const int column = current.column();
+    recorded(u"删除记录"_s, [&] { model()->removeRows(row, 1); });
+    // The focus goes on to the next record, or to the new last one; a block
+    // selection would otherwise leave it on the record before.
+    if (model()->rowCount() > 0)
+        setCurrentIndex(model()->index(std::min(row, model()->rowCount() - 1), column));
+}
+
+bool GridView::confirmDelete()
+{
+    return ask(u"确认"_s, u"删除这条记录吗？"_s, QMessageBox::No);
+}
+
+bool GridView::confirmReplace()
+{
+    return ask(u"导入"_s, fileFormat_.replaceQuestion, QMessageBox::Yes);
+}
+
+bool GridView::ask(const QString &title, const QString &question, QMessageBox::StandardButton preset)
+{
+    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No, this);
+    box.button(QMessageBox::Yes)->setText(u"是(&Y)"_s);
+    box.button(QMessageBox::No)->setText(u"否(&N)"_s);
+    box.setDefaultButton(preset);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+template <class Change>
+void GridView::recorded(const QString &text, Change &&change, int kind)
+{
+    GridModel *store = columns_->DataController();
+    QList<QStringList> before = store->Records();
+    change();
+    if (store->Records() != before)
+        undoStack_->push(new RecordsChange(text, std::move(before), store->Records(), kind,
+                                           [this](const QList<QStringList> &records, const QList<QStringList> &from) {
+                                               showRecords(records, from);
+                                           }));
+}
+
+void GridView::commitData(QWidget *editor)
+{
+    recorded(u"编辑"_s, [&] { QTableView::commitData(editor); });
+}
+
+void GridView::showRecords(const QList<QStringList> &records, const QList<QStringList> &from)
+{
+    // An edit still open belongs to the records being left.
+    if (QWidget *editor = indexWidget(currentIndex()); editor && state() == EditingState)
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    insertedRecord_ = QPersistentModelIndex();
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    columns_->DataController()->SetRecords(records);
+    if (records.isEmpty())
+        return;
+    // The focus goes to the first record that changed, to show what came back.
+    qsizetype row = 0;
+    while (row < records.size() - 1 && row < from.size() && records[row] == from[row])
+        ++row;
+    const QModelIndex cell = model()->index(int(row), column);
+    setCurrentIndex(cell);
+    scrollTo(cell);
+}
+
+void GridView::commitEdit()
+{
+    // What the user has typed into an open editor counts, and it must not
+    // land later on top of what a paste or an import wrote.
+    if (QWidget *editor = indexWidget(currentIndex()); editor && state() == EditingState) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+QRect GridView::selectedBlock() const
+{
+    // The selection is contiguous: one block, however many ranges it took
+    // to make it.
+    QRect block;
+    for (const QItemSelectionRange &range : selectionModel()->selection())
+        block |= QRect(QPoint(range.left(), range.top()), QPoint(range.right(), range.bottom()));
+    if (block.isEmpty() && currentIndex().isValid())
+        block = QRect(currentIndex().column(), currentIndex().row(), 1, 1);
+    return block;
+}
+
+void GridView::copyCells()
+{
+    commitEdit();
+    const QRect block = selectedBlock();
+    if (!block.isEmpty())
+        QApplication::clipboard()->setText(gridtransfer::copyBlock(*columns_->DataController(), block.top(),
+                                                                   block.left(), block.bottom(), block.right()));
+}
+
+void GridView::cutCells()
+{
+    copyCells();
+    clearBlock(u"剪切"_s);
+}
+
+void GridView::clearCells()
+{
+    clearBlock(u"清除"_s);
+}
+
+void GridView::clearBlock(const QString &text)
+{
+    commitEdit();
+    const QRect block = selectedBlock();
+    recorded(text, [&] {
+        for (int row = block.top(); row <= block.bottom(); ++row)
+            for (int column = block.left(); column <= block.right(); ++column)
+                if (const QModelIndex cell = model()->index(row, column); cell.flags() & Qt::ItemIsEditable)
+                    model()->setData(cell, u""_s, Qt::EditRole);
+    });
+}
+
+void GridView::pasteCells()
+{
+    commitEdit();
+    // At the block's top left cell, as a spreadsheet pastes; into an empty
+    // grid at the start. One value fills the whole block.
+    const QRect block = selectedBlock();
+    const int row = block.isEmpty() ? 0 : block.top();
+    const int column = block.isEmpty() ? 0 : block.left();
+    const QString text = gridtransfer::filledBlock(QApplication::clipboard()->text(), std::max(block.height(), 1),
+                                                   std::max(block.width(), 1));
+    gridtransfer::Pasted pasted;
+    recorded(u"粘贴"_s,
+             [&] { pasted = gridtransfer::pasteBlock(*columns_->DataController(), row, column, text, fileFormat_); });
+    if (!pasted.error.isEmpty()) {
+        showRefusal(u"粘贴"_s, pasted.error);
+        return;
+    }
+    if (pasted.rows == 0)
+        return;
+    // The pasted block stays selected, as in a spreadsheet.
+    setCurrentIndex(model()->index(row, column));
+    selectionModel()->select(QItemSelection(model()->index(row, column),
+                                            model()->index(row + pasted.rows - 1, column + pasted.columns - 1)),
+                             QItemSelectionModel::ClearAndSelect);
+    emit recordsReplaced();
+}
+
+void GridView::importFromChosenFile()
+{
+    if (!fileFormat_.read)
+        return;
+    const QString path = QFileDialog::getOpenFileName(this, fileFormat_.importTitle, dialogFolder(),
+                                                      u"CSV 文件 (*.csv);;文本文件 (*.txt *.tsv);;所有文件 (*)"_s);
+    if (path.isEmpty())
+        return;
+    lastFolder_ = QFileInfo(path).absolutePath();
+    importFile(path);
+}
+
+void GridView::exportToChosenFile()
+{
+    QFileDialog dialog(this, fileFormat_.exportTitle, dialogFolder(), u"CSV 文件 (*.csv)"_s);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(u"csv"_s);
+    dialog.selectFile(fileFormat_.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    lastFolder_ = QFileInfo(path).absolutePath();
+    exportFile(path);
+}
+
+QString GridView::dialogFolder() const
+{
+    for (const QString &folder : {lastFolder_, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    return QDir::homePath();
+}
+
+bool GridView::importFile(const QString &path)
+{
+    if (!fileFormat_.read)
+        return false;
+    commitEdit();
+    const QString shown = QDir::toNativeSeparators(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showRefusal(u"导入"_s, u"无法读取文件“%1”：%2"_s.arg(shown, file.errorString()));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        showRefusal(u"导入"_s, u"无法读取文件“%1”：%2"_s.arg(shown, file.errorString()));
+        return false;
+    }
+    const gridtransfer::Imported imported = gridtransfer::readFile(bytes, fileFormat_);
+    if (!imported.error.isEmpty()) {
+        showRefusal(u"导入"_s, u"文件“%1”\n"_s.arg(shown) + imported.error);
+        return false;
+    }
+    if (gridtransfer::holdsRecords(*columns_->DataController()) && !confirmReplace())
+        return false;
+    recorded(u"导入"_s, [&] { gridtransfer::importRecords(*columns_->DataController(), imported.records); });
+    // Every record is rewritten; a record the user inserted is now the
+    // file's, not one to drop when the focus leaves it.
+    insertedRecord_ = QPersistentModelIndex();
+    emit recordsReplaced();
+    return true;
+}
+
+bool GridView::exportFile(const QString &path)
+{
+    commitEdit();
+    QSaveFile file(path);
+    const QByteArray bytes = gridtransfer::exportFile(*columns_->DataController());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        showRefusal(u"导出"_s, u"无法写入文件“%1”：%2"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+void GridView::showRefusal(const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+    box.button(QMessageBox::Ok)->setText(u"确定"_s);
+    box.exec();
+}
+
+void GridView::markCell(int row, int column, const QString &tip)
+{
+    const QModelIndex index = model()->index(row, column);
+    if (!index.isValid())
+        return;
+    commitEdit();
+    marked_ = index;
+    markTip_ = tip;
+    // On a page not shown the mark waits for the player to come back.
+    if (isVisible())
+        setFocus(Qt::OtherFocusReason);
+    setCurrentIndex(index);
+    selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index, PositionAtCenter);
+    updateRow(row);
+}
+
+bool GridView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && marked_.isValid()) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        if (indexAt(help->pos()) == QModelIndex(marked_)) {
+            QToolTip::showText(help->globalPos(), markTip_, viewport(), visualRect(marked_));
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void GridView::keyboardSearch(const QString &)
+{
+}
+
+void GridView::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (state() != EditingState) {
+        const std::pair<QKeySequence::StandardKey, void (GridView::*)()> commands[] = {
+            {QKeySequence::Copy, &GridView::copyCells},
+            {QKeySequence::Cut, &GridView::cutCells},
+            {QKeySequence::Paste, &GridView::pasteCells},
+            {QKeySequence::Open, &GridView::importFromChosenFile},
+            {QKeySequence::Save, &GridView::exportToChosenFile},
+        };
+        for (const auto &[keys, command] : commands) {
+            if (event->matches(keys)) {
+                (this->*command)();
+                event->accept();
+                return;
+            }
+        }
+        const QKeyCombination combination = event->keyCombination();
+        for (QAction *action : {undoAction_, redoAction_}) {
+            if (action->shortcuts().contains(QKeySequence(combination))
+                || (action == undoAction_ && event->matches(QKeySequence::Undo))
+                || (action == redoAction_ && event->matches(QKeySequence::Redo))) {
+                action->trigger();
+                event->accept();
+                return;
+            }
+        }
+        switch (event->key()) {
+        case Qt::Key_Insert:
+            if (modifiers == Qt::NoModifier) {
+                insertRecord();
+                event->accept();
+                return;
+            }
+            break;
+        case Qt::Key_Delete:
+            if (modifiers == Qt::ControlModifier) {
+                deleteRecord();
+                event->accept();
+                return;
+            }
+            if (modifiers == Qt::NoModifier) {
+                clearCells();
+                event->accept();
+                return;
+            }
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // Item views only report activation on Enter; a grid edits.
+            if (modifiers == Qt::NoModifier) {
+                edit(currentIndex(), EditKeyPressed, event);
+                event->accept();
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void GridView::contextMenuEvent(QContextMenuEvent *event)
+{
+    QPoint where = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        // A click inside the selected block keeps it, for copying.
+        const QModelIndex clicked = indexAt(event->pos());
+        if (clicked.isValid() && selectionModel()->isSelected(clicked))
+            selectionModel()->setCurrentIndex(clicked, QItemSelectionModel::NoUpdate);
+        else if (clicked.isValid())
+            setCurrentIndex(clicked);
+    } else if (currentIndex().isValid()) {
+        where = viewport()->mapToGlobal(visualRect(currentIndex()).bottomLeft());
+    }
+    deleteRecordAction_->setEnabled(currentIndex().isValid());
+    copyAction_->setEnabled(currentIndex().isValid());
+    cutAction_->setEnabled(currentIndex().isValid());
+    pasteAction_->setEnabled(!QApplication::clipboard()->text().isEmpty());
+    QMenu menu(this);
+    menu.addActions({undoAction_, redoAction_});
+    menu.addSeparator();
+    menu.addActions({insertRecordAction_, deleteRecordAction_});
+    menu.addSeparator();
+    menu.addActions({cutAction_, copyAction_, pasteAction_});
+    menu.addSeparator();
+    menu.addActions({importAction_, exportAction_});
+    menu.exec(where);
+    event->accept();
+}
+
+void GridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    // The base commits an open editor of the previous cell first, so an
+    // entry typed there counts before the inserted record is judged.
+    QTableView::currentChanged(current, previous);
+    if (current.row() != previous.row()) {
+        updateRow(previous.row());
+        updateRow(current.row());
+    }
+    // Removing rows from inside the selection model's own notification
+    // would leave it handing stale indexes to later listeners.
+    if (insertedRecord_.isValid() && current.row() != insertedRecord_.row())
+        QTimer::singleShot(0, this, &GridView::dropLeftInsertedRecord);
+}
+
+QModelIndex GridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    // The table view wraps Tab from the last cell round to the first record,
+    // a jump of a hundred records; staying put lets the focus move on to the
+    // next control instead.
+    const QModelIndex current = currentIndex();
+    if (current.isValid()) {
+        const QAbstractItemModel *store = model();
+        const bool atEnd = current.row() == store->rowCount() - 1 && current.column() == store->columnCount() - 1;
+        const bool atStart = current.row() == 0 && current.column() == 0;
+        if ((cursorAction == MoveNext && atEnd) || (cursorAction == MovePrevious && atStart))
+            return current;
+    }
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
+void GridView::dropLeftInsertedRecord()
+{
+    if (!insertedRecord_.isValid())
+        return;
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && current.row() == insertedRecord_.row())
+        return;
+    const int row = insertedRecord_.row();
+    insertedRecord_ = QPersistentModelIndex();
+    recorded(QString(), [&] { model()->removeRows(row, 1); }, RecordsChange::DropInserted);
+}
+
+void GridView::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitRowHeight();
+}
+
+void GridView::updateGeometries()
+{
+    // Speed and memory (start-up benchmark: a bold font of 4 MB kept out of
+    // the first frame): sizing the header measures every caption in bold; a
+    // grid on a page nobody has opened yet needs none of it.
+    if (!isVisible()) {
+        geometriesPending_ = true;
+        return;
+    }
+    geometriesPending_ = false;
+    QTableView::updateGeometries();
+}
+
+void GridView::showEvent(QShowEvent *event)
+{
+    if (geometriesPending_)
+        updateGeometries();
+    QTableView::showEvent(event);
+}
+
+void GridView::fitRowHeight()
+{
+    // Compact rows: the text line plus a few pixels for the editor's margins.
+    const int height = fontMetrics().height() + 6;
+    verticalHeader()->setMinimumSectionSize(height);
+    verticalHeader()->setDefaultSectionSize(height);
+}
+
+void GridView::updateRow(int row)
+{
+    if (row < 0 || row >= model()->rowCount())
+        return;
+    viewport()->update(QRect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row)));
+}

@@ -1,0 +1,85 @@
+#include "front_core/generals.h"
+
+#include <utility>
+
+namespace frontcore {
+
+GeneralList::GeneralList(SavedGeneral first, std::u16string nameInput)
+    : generals_{std::move(first)}, nameInput_(std::move(nameInput))
+{
+}
+
+void GeneralList::Keep(SavedGeneral shown) { generals_[current_] = std::move(shown); }
+
+bool GeneralList::Add(SavedGeneral general)
+{
+    generals_.push_back(std::move(general));
+    current_ = generals_.size() - 1;
+    return true;
+}
+
+bool GeneralList::SwitchTo(std::size_t index)
+{
+    if (index == current_ || index >= generals_.size())
+        return false;
+    current_ = index;
+    return true;
+}
+
+bool GeneralList::Remove(std::size_t index)
+{
+    if (generals_.size() < 2 || index >= generals_.size())
+        return false;
+    const bool wasCurrent = index == current_;
+    generals_.erase(generals_.begin() + std::ptrdiff_t(index));
+    if (current_ > index || current_ == generals_.size())
+        --current_;
+    return wasCurrent;
+}
+
+bool GeneralList::ReplaceAll(std::vector<SavedGeneral> generals, std::size_t current)
+{
+    if (current >= generals.size())
+        return false;
+    generals_ = std::move(generals);
+    current_ = current;
+    return true;
+}
+
+void GeneralList::Append(std::vector<SavedGeneral> generals)
+{
+    for (SavedGeneral &general : generals)
+        generals_.push_back(std::move(general));
+}
+
+void GeneralList::Rename(std::size_t index, std::u16string name)
+{
+    generals_.at(index).inputs.insert_or_assign(nameInput_, std::move(name));
+}
+
+std::u16string GeneralList::Name(std::size_t index) const
+{
+    const Texts &inputs = generals_.at(index).inputs;
+    const auto it = inputs.find(nameInput_);
+    return it == inputs.end() ? std::u16string() : it->second;
+}
+
+std::vector<std::vector<std::u16string>> CompareGenerals(const std::vector<SavedGeneral> &generals,
+                                                         const std::vector<ComparedText> &rows)
+{
+    std::vector<std::vector<std::u16string>> out;
+    out.reserve(rows.size());
+    for (const ComparedText &row : rows) {
+        std::vector<std::u16string> &texts = out.emplace_back();
+        texts.reserve(generals.size() + 1);
+        texts.push_back(row.caption);
+        for (const SavedGeneral &general : generals) {
+            const Texts &from = row.kind == ComparedText::Input ? general.inputs : general.results;
+            const auto it = from.find(row.key);
+            texts.push_back(it == from.end() ? std::u16string() : it->second);
+        }
+    }
+    return out;
+}
+
+}  // namespace frontcore

@@ -1,0 +1,73 @@
+#pragma once
+// The player's generals, each with its own inputs, friend circle and
+// results (SavedGeneral), and the table that compares them. Both front ends
+// keep their generals here; the form shows one, the current one, and the
+// front end puts a general into its form when an operation says so.
+//
+// There is always at least one general. The current general's entry is as
+// the front end last handed it over (Keep): before an operation that reads
+// or replaces it, the front end keeps what its form shows.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "front_core/session_format.h"
+
+namespace frontcore {
+
+class GeneralList {
+public:
+    // One general, current. `nameInput` is the input that holds a general's
+    // name (the first of the inputs that name it).
+    GeneralList(SavedGeneral first, std::u16string nameInput);
+
+    std::size_t Count() const { return generals_.size(); }
+    std::size_t Current() const { return current_; }
+    const SavedGeneral &At(std::size_t index) const { return generals_.at(index); }
+    const std::vector<SavedGeneral> &All() const { return generals_; }
+
+    // The current general as the form shows it now.
+    void Keep(SavedGeneral shown);
+
+    // Each returns whether the current general is now another one, which the
+    // front end then shows (At(Current())).
+    //
+    // Appends `general` and makes it current.
+    bool Add(SavedGeneral general);
+    bool SwitchTo(std::size_t index);
+    // Removing the current general makes the one after it current (or the
+    // one before, at the end). The last general stays.
+    bool Remove(std::size_t index);
+    // A whole new list, e.g. from the saved session; false, with nothing
+    // changed, when it is empty or `current` is none of them.
+    bool ReplaceAll(std::vector<SavedGeneral> generals, std::size_t current);
+    // Appends generals after the ones there (an imported session); the
+    // current one stays.
+    void Append(std::vector<SavedGeneral> generals);
+
+    // Names the general at `index`; for the current one the front end shows
+    // the name in its form too.
+    void Rename(std::size_t index, std::u16string name);
+    std::u16string Name(std::size_t index) const;
+
+private:
+    std::vector<SavedGeneral> generals_;
+    std::size_t current_ = 0;
+    std::u16string nameInput_;
+};
+
+// A row of the table that compares the generals: an input that names them,
+// or a result, with the caption the form shows beside it.
+struct ComparedText {
+    enum Kind { Input, Result } kind;
+    std::u16string key;  // the control's object name, as in SavedGeneral
+    std::u16string caption;
+};
+
+// The table as rows of texts: a caption, then one text per general, in the
+// generals' order ("" where a general lacks it).
+std::vector<std::vector<std::u16string>> CompareGenerals(const std::vector<SavedGeneral> &generals,
+                                                         const std::vector<ComparedText> &rows);
+
+}  // namespace frontcore

@@ -1,0 +1,87 @@
+#pragma once
+// The saved session: the player's generals, as a small JSON document. Both
+// front ends read and write it here: the desktop's session file and its
+// exported files, the page's browser storage and its exported files.
+//
+// Format (UTF-8 JSON, one object), version 2:
+//   {
+//     "format": "combat-power-session",
+//     "version": 2,
+//     "generals": [
+//       {
+//         "inputs": { "Edit1": "美丽的你", "Edit2": "25000", ..., "ComboBox21": "S" },
+//         "circle": [ ["关羽", "12000", "结拜", "60"], ["", "", "", "0"], ... ],
+//         "results": { "Edit8": "93.1", ..., "Edit17": "0", "Label43": "168.7" }
+//       },
+//       ...
+//     ],
+//     "current": 0,
+//     "folder": "/home/player/Documents"
+//   }
+// - "generals" holds one general or more, in the order the player made
+//   them; "current" is the index of the one the form shows.
+// - A general's "inputs" map a control's object name to the text it shows:
+//   every text box a calculation reads, the name, title and battle-technique
+//   boxes, and the text of every list box.
+// - Its "results" (optional) map each output box and the total to the text
+//   it showed, so that a restart, or a switch back to it, shows the results
+//   of its last calculation.
+// - Its "circle" is the friend grid, one array per record in record order,
+//   each holding the record's cells as texts, as many as the form has (name,
+//   the other party's power, level, value). Its length is the record count.
+// - "folder" (optional) is the folder a circle file was last chosen in.
+// - Version 1 held one general: its "inputs", "circle" and "results" at the
+//   top level, beside "folder". It is read as one general, current.
+// - Texts keep every UTF-16 code unit: a lone surrogate, and U+FEFF, are
+//   written as \uXXXX escapes and read back as the same unit.
+// - "version" grows only when a reader of an older version could not use the
+//   file; a reader refuses a newer version rather than guess at it.
+// - A document larger than kMaxSessionBytes is refused unread: neither
+//   front end writes one that large.
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace frontcore {
+
+inline constexpr int kSessionFormatVersion = 2;
+inline constexpr std::size_t kMaxSessionBytes = 32 * 1024 * 1024;
+
+using Texts = std::map<std::u16string, std::u16string>;
+
+struct SavedGeneral {
+    Texts inputs;
+    std::vector<std::vector<std::u16string>> circle;  // each record: its cells, in column order
+    Texts results;
+
+    friend bool operator==(const SavedGeneral &, const SavedGeneral &) = default;
+};
+
+struct SavedSession {
+    std::vector<SavedGeneral> generals;  // one or more
+    std::size_t current = 0;             // an index of generals
+    std::u16string folder;
+
+    friend bool operator==(const SavedSession &, const SavedSession &) = default;
+};
+
+enum class ReadStatus { Ok, Damaged, Newer, TooLarge };
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Damaged;
+    SavedSession session;  // filled when status is Ok
+};
+
+// The document, UTF-8, indented.
+std::string SessionToJson(const SavedSession &session);
+
+// A document over kMaxSessionBytes is TooLarge. Anything but a well-formed
+// document of a known version is Damaged (so is one without generals, or
+// whose current is none of them); a well-formed one whose version is above
+// kSessionFormatVersion is Newer.
+ReadResult SessionFromJson(std::string_view json);
+
+}  // namespace frontcore

@@ -1,0 +1,167 @@
+// The saved session's format: the fixture table (tests/fixtures/session),
+// which the page's module reads too, and what the writer makes of texts.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "front_core/session_format.h"
+
+namespace {
+
+using frontcore::ReadStatus;
+using frontcore::SavedGeneral;
+using frontcore::SavedSession;
+using nlohmann::json;
+
+std::string Contents(const std::string &name)
+{
+    std::ifstream file(std::string(CPC_SESSION_FIXTURES) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(file) << name;
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A text of the table: a string, or its UTF-16 code units.
+std::u16string Text(const json &value)
+{
+    std::u16string text;
+    if (value.is_array()) {
+        for (const json &unit : value)
+            text += char16_t(unit.get<int>());
+        return text;
+    }
+    const std::string utf8 = value.get<std::string>();
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        const int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? byte : byte & (0x3F >> (length - 1));
+        for (int n = 1; n < length; ++n)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + n]) & 0x3F);
+        i += std::size_t(length);
+        if (c >= 0x10000) {
+            text += char16_t(0xD800 + ((c - 0x10000) >> 10));
+            text += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            text += char16_t(c);
+        }
+    }
+    return text;
+}
+
+frontcore::Texts TextsOf(const json &object)
+{
+    frontcore::Texts texts;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        texts[Text(it.key())] = Text(it.value());
+    return texts;
+}
+
+SavedSession SessionOf(const json &expected)
+{
+    SavedSession session;
+    session.current = expected.at("current").get<std::size_t>();
+    session.folder = Text(expected.at("folder"));
+    for (const json &g : expected.at("generals")) {
+        SavedGeneral &general = session.generals.emplace_back();
+        general.inputs = TextsOf(g.at("inputs"));
+        general.results = TextsOf(g.at("results"));
+        for (const json &record : g.at("circle")) {
+            auto &cells = general.circle.emplace_back();
+            for (const json &cell : record)
+                cells.push_back(Text(cell));
+        }
+    }
+    return session;
+}
+
+const char *StatusName(ReadStatus status)
+{
+    switch (status) {
+    case ReadStatus::Ok: return "ok";
+    case ReadStatus::Damaged: return "damaged";
+    case ReadStatus::Newer: return "newer";
+    case ReadStatus::TooLarge: return "too-large";
+    }
+    return "?";
+}
+
+struct FixtureCase {
+    json entry;
+    friend void PrintTo(const FixtureCase &c, std::ostream *os)
+    {
+        *os << c.entry.at("file").get<std::string>() << " " << c.entry.value("padTo", 0);
+    }
+};
+
+std::vector<FixtureCase> Cases()
+{
+    std::vector<FixtureCase> cases;
+    const json table = json::parse(Contents("cases.json"));
+    for (const json &entry : table.at("cases"))
+        cases.push_back({entry});
+    return cases;
+}
+
+class FixtureTable : public testing::TestWithParam<FixtureCase> {};
+
+TEST_P(FixtureTable, ReadsAsTheTableSays)
+{
+    const json &entry = GetParam().entry;
+    std::string bytes = Contents(entry.at("file").get<std::string>());
+    if (entry.contains("padTo"))
+        bytes.resize(entry.at("padTo").get<std::size_t>(), ' ');
+    const frontcore::ReadResult read = frontcore::SessionFromJson(bytes);
+    ASSERT_STREQ(StatusName(read.status), entry.at("read").get<std::string>().c_str());
+    if (read.status != ReadStatus::Ok)
+        return;
+    const SavedSession expected = SessionOf(entry.at("session"));
+    EXPECT_EQ(read.session, expected);
+
+    // Written again, it reads back the same; U+FEFF only as an escape, for
+    // readers that take it for a byte order mark.
+    const std::string written = frontcore::SessionToJson(read.session);
+    EXPECT_EQ(frontcore::SessionFromJson(written).session, expected);
+    EXPECT_EQ(written.find("\xEF\xBB\xBF"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureTable, testing::ValuesIn(Cases()));
+
+// Every way a text could be mistaken for another's carrying survives the
+// writer and the reader: lone surrogates beside the noncharacter and the
+// private-use characters that stand for them inside, and escapes as text.
+TEST(SessionTexts, EveryCodeUnitSurvives)
+{
+    const std::vector<std::u16string> texts = {
+        u"",
+        std::u16string(1, char16_t(0xD800)),
+        std::u16string(1, char16_t(0xDFFF)),
+        std::u16string{char16_t(0xFFFF), char16_t(0xE000)},
+        std::u16string{char16_t(0xFFFF), char16_t(0xFFFF), char16_t(0xD800)},
+        std::u16string{char16_t(0xDC00), char16_t(0xD800)},
+        std::u16string{char16_t(0xD800), char16_t(0xFFFF)},
+        std::u16string{char16_t(0xFEFF), u'1', char16_t(0xFEFF)},
+        u"\\uD800 \\\\ \" \n \t \u0000 \u007F 😀 关羽",
+        std::u16string{char16_t(0xE7FF), char16_t(0xFFFF)},
+    };
+    SavedSession session;
+    SavedGeneral &general = session.generals.emplace_back();
+    for (std::size_t n = 0; n < texts.size(); ++n) {
+        general.inputs[u"Edit" + std::u16string(1, char16_t(u'a' + n))] = texts[n];
+        general.inputs[texts[n] + u"#"] = texts[n];
+        general.circle.push_back({texts[n], texts[n], texts[n], texts[n]});
+    }
+    general.results[u"Label43"] = texts[1];
+    session.folder = texts[5];
+    const std::string written = frontcore::SessionToJson(session);
+    EXPECT_NE(written.find(R"("\ud800")"), std::string::npos);  // as the desktop's earlier writer wrote it
+    const frontcore::ReadResult read = frontcore::SessionFromJson(written);
+    ASSERT_EQ(read.status, ReadStatus::Ok);
+    EXPECT_EQ(read.session, session);
+}
+
+}  // namespace

@@ -6,71 +6,96 @@
 
 using session::SavedGeneral;
 
+namespace {
+
+std::u16string NameInput()
+{
+    return formfields::kInputs[formfields::kNaming[0].input].object.toString().toStdU16String();
+}
+
+}  // namespace
+
 Generals::Generals(TForm1 *form)
-    : QObject(form), form_(form), generals_{formstate::Capture(*form)}
+    : QObject(form), form_(form), list_(session::ToCore(formstate::Capture(*form)), NameInput())
 {
 }
 
+void Generals::keepShown() { list_.Keep(session::ToCore(formstate::Capture(*form_))); }
+
+void Generals::showCurrent() { formstate::Put(*form_, session::FromCore(list_.At(list_.Current()))); }
+
 SavedGeneral Generals::at(qsizetype index) const
 {
-    return index == current_ ? formstate::Capture(*form_) : generals_.at(index);
+    return index == current() ? formstate::Capture(*form_) : session::FromCore(list_.At(std::size_t(index)));
 }
 
 QList<SavedGeneral> Generals::all() const
 {
-    QList<SavedGeneral> out = generals_;
-    out[current_] = formstate::Capture(*form_);
+    QList<SavedGeneral> out;
+    for (qsizetype n = 0; n < count(); ++n)
+        out << at(n);
+    return out;
+}
+
+std::vector<frontcore::SavedGeneral> Generals::allInCore() const
+{
+    std::vector<frontcore::SavedGeneral> out = list_.All();
+    out[list_.Current()] = session::ToCore(formstate::Capture(*form_));
     return out;
 }
 
 void Generals::add(const SavedGeneral &general)
 {
-    generals_[current_] = formstate::Capture(*form_);
-    generals_.append(general);
-    current_ = generals_.size() - 1;
-    formstate::Put(*form_, general);
+    keepShown();
+    list_.Add(session::ToCore(general));
+    showCurrent();
     emit changed();
 }
 
 void Generals::switchTo(qsizetype index)
 {
-    if (index == current_ || index < 0 || index >= generals_.size())
+    if (index == current() || index < 0 || index >= count())
         return;
-    generals_[current_] = formstate::Capture(*form_);
-    current_ = index;
-    formstate::Put(*form_, generals_[current_]);
+    keepShown();
+    list_.SwitchTo(std::size_t(index));
+    showCurrent();
     emit changed();
 }
 
 void Generals::rename(qsizetype index, const QString &name)
 {
-    if (index == current_) {
-        const std::size_t input = formfields::kNaming[0].input;
-        formfields::ShowInput(form_->InputControl(input), name);
-    } else {
-        formstate::SetName(generals_[index], name);
-    }
+    list_.Rename(std::size_t(index), name.toStdU16String());
+    if (index == current())
+        formfields::ShowInput(form_->InputControl(formfields::kNaming[0].input), name);
     emit changed();
 }
 
 void Generals::remove(qsizetype index)
 {
-    if (generals_.size() < 2 || index < 0 || index >= generals_.size())
+    if (count() < 2 || index < 0 || index >= count())
         return;
-    if (index == current_) {
-        current_ = index + 1 < generals_.size() ? index + 1 : index - 1;
-        formstate::Put(*form_, generals_[current_]);
-    }
-    generals_.removeAt(index);
-    if (current_ > index)
-        --current_;
+    keepShown();
+    if (list_.Remove(std::size_t(index)))
+        showCurrent();
     emit changed();
 }
 
 void Generals::replaceAll(const QList<SavedGeneral> &generals, qsizetype current)
 {
-    generals_ = generals;
-    current_ = current;
-    formstate::Put(*form_, generals_[current_]);
+    std::vector<frontcore::SavedGeneral> list;
+    for (const SavedGeneral &general : generals)
+        list.push_back(session::ToCore(general));
+    if (!list_.ReplaceAll(std::move(list), std::size_t(current)))
+        return;
+    showCurrent();
+    emit changed();
+}
+
+void Generals::append(const QList<SavedGeneral> &generals)
+{
+    std::vector<frontcore::SavedGeneral> list;
+    for (const SavedGeneral &general : generals)
+        list.push_back(session::ToCore(general));
+    list_.Append(std::move(list));
     emit changed();
 }

@@ -1,15 +1,17 @@
 #pragma once
-// The player's generals: each with its own inputs, friend circle and
-// results. The form shows one, the current one; the others are kept as
-// texts (session::SavedGeneral) and put into the form on a switch.
+// The player's generals on the desktop: the core's list of generals
+// (front_core/generals.h) around the form, which shows the current one. The
+// others are kept as texts and put into the form on a switch.
 //
 // There is always at least one general. Every change (add, switch, rename,
-// remove, and a new list from a saved session) says so through changed().
+// remove, an import, and a new list from a saved session) says so through
+// changed().
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 
+#include "front_core/generals.h"
 #include "generals/SessionFormat.h"
 
 class TForm1;
@@ -21,12 +23,13 @@ public:
     // Starts with the one general the form shows.
     explicit Generals(TForm1 *form);
 
-    qsizetype count() const { return generals_.size(); }
-    qsizetype current() const { return current_; }
+    qsizetype count() const { return qsizetype(list_.Count()); }
+    qsizetype current() const { return qsizetype(list_.Current()); }
     // The general at `index`; the current one as the form shows it now.
     session::SavedGeneral at(qsizetype index) const;
     // Every general, in order, the current one as the form shows it now.
     QList<session::SavedGeneral> all() const;
+    std::vector<frontcore::SavedGeneral> allInCore() const;
 
     // Appends `general` and switches to it.
     void add(const session::SavedGeneral &general);
@@ -40,13 +43,20 @@ public:
     // A whole new list, e.g. from a saved session: `current` goes into the
     // form. The generals must fit the form (formstate::Fits).
     void replaceAll(const QList<session::SavedGeneral> &generals, qsizetype current);
+    // Appends generals after the ones there; the current one stays. They
+    // must fit the form, as for replaceAll.
+    void append(const QList<session::SavedGeneral> &generals);
 
 signals:
     void changed();
 
 private:
+    // Hands the form's general to the list, and puts the list's current one
+    // into the form.
+    void keepShown();
+    void showCurrent();
+
     QPointer<TForm1> form_;
     // The current general's entry is stale while the form shows it.
-    QList<session::SavedGeneral> generals_;
-    qsizetype current_ = 0;
+    frontcore::GeneralList list_;
 };

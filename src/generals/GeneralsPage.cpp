@@ -1,6 +1,7 @@
 #include "generals/GeneralsPage.h"
 
 #include "form/FormFields.h"
+#include "front_core/generals.h"
 #include "form/FormState.h"
 #include "generals/Generals.h"
 #include "generals/SessionKeeper.h"
@@ -86,20 +87,18 @@ QPushButton *GeneralsPage::button(const char *objectName) const
 
 QList<QStringList> GeneralsPage::rows() const
 {
-    const Generals *generals = keeper_->generals();
-    QList<session::SavedGeneral> all = generals->all();
+    std::vector<frontcore::ComparedText> compared;
+    for (const Naming &naming : kNaming)
+        compared.push_back({frontcore::ComparedText::Input, kInputs[naming.input].object.toString().toStdU16String(),
+                            CaptionOf(*form_, naming.caption).toStdU16String()});
+    for (std::size_t n = kFirstCompared; n < kOutputs.size(); ++n)
+        compared.push_back({frontcore::ComparedText::Result, kOutputs[n].object.toString().toStdU16String(),
+                            CaptionOf(*form_, kOutputs[n].caption).toStdU16String()});
     QList<QStringList> out;
-    for (const Naming &naming : kNaming) {
-        QStringList row{CaptionOf(*form_, naming.caption)};
-        for (const session::SavedGeneral &general : all)
-            row << general.inputs.value(kInputs[naming.input].object.toString());
-        out << row;
-    }
-    for (std::size_t n = kFirstCompared; n < kOutputs.size(); ++n) {
-        QStringList row{CaptionOf(*form_, kOutputs[n].caption)};
-        for (const session::SavedGeneral &general : all)
-            row << general.results.value(kOutputs[n].object.toString());
-        out << row;
+    for (const auto &row : frontcore::CompareGenerals(keeper_->generals()->allInCore(), compared)) {
+        QStringList &texts = out.emplace_back();
+        for (const std::u16string &text : row)
+            texts << session::ToQString(text);
     }
     return out;
 }

@@ -31,10 +31,13 @@ QString SessionFile::DefaultFolder()
 
 LoadResult SessionFile::Load() const
 {
+    return folder_.isEmpty() ? LoadResult() : Read(path_);
+}
+
+LoadResult Read(const QString &path)
+{
     LoadResult result;
-    if (folder_.isEmpty())
-        return result;
-    const QFileInfo info(path_);
+    const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return result;
     result.status = LoadResult::NotUsable;
@@ -47,7 +50,7 @@ LoadResult SessionFile::Load() const
         result.reason = Unusable::TooLarge;
         return result;
     }
-    QFile file(path_);
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         result.reason = Unusable::Unreadable;
         return result;
@@ -70,6 +73,7 @@ LoadResult SessionFile::Load() const
         break;
     case ReadStatus::Newer: result.reason = Unusable::NewerVersion; break;
     case ReadStatus::Damaged: result.reason = Unusable::Damaged; break;
+    case ReadStatus::TooLarge: result.reason = Unusable::TooLarge; break;
     }
     return result;
 }
@@ -114,12 +118,6 @@ QString Reason(const QFileDevice &file)
 
 bool SessionFile::Save(const SavedSession &session, QString *error) const
 {
-    const QByteArray json = ToJson(session);
-    // The reader would refuse it: better to keep the last file it can read.
-    if (json.size() > kMaxSessionBytes) {
-        *error = QStringLiteral("数据超过 %1 MB").arg(kMaxSessionBytes / (1024 * 1024));
-        return false;
-    }
     // QStandardPaths finds no folder without a home: never the current one.
     if (folder_.isEmpty()) {
         *error = QStringLiteral("找不到用户数据文件夹");
@@ -129,7 +127,18 @@ bool SessionFile::Save(const SavedSession &session, QString *error) const
         *error = QStringLiteral("无法创建文件夹 %1").arg(QDir::toNativeSeparators(folder_));
         return false;
     }
-    QSaveFile file(path_);
+    return Write(path_, session, error);
+}
+
+bool Write(const QString &path, const SavedSession &session, QString *error)
+{
+    const QByteArray json = ToJson(session);
+    // The reader would refuse it: better to keep the last file it can read.
+    if (json.size() > kMaxSessionBytes) {
+        *error = QStringLiteral("数据超过 %1 MB").arg(kMaxSessionBytes / (1024 * 1024));
+        return false;
+    }
+    QSaveFile file(path);
     // Unbuffered, so that a short write (full disk, file size limit) shows
     // here: commit() flushes a buffer while closing without checking it, and
     // would put the cut file in place.

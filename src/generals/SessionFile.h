@@ -28,6 +28,15 @@ struct LoadResult {
     SavedSession session;                 // when Loaded
 };
 
+// Reads a session file anywhere (the session file, or one the player
+// imports): NoFile when there is none, else Loaded or why it is not usable.
+// A file over kMaxSessionBytes is refused unread.
+LoadResult Read(const QString &path);
+
+// Replaces the file at `path` atomically (QSaveFile) with the session; on
+// failure the old file is untouched and `error` says why, in Chinese.
+bool Write(const QString &path, const SavedSession &session, QString *error);
+
 class SessionFile {
 public:
     // The file "session.json" in `folder`, which need not exist yet. An

@@ -1,153 +1,87 @@
 #include "generals/SessionFormat.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 namespace session {
+
+QString ToQString(std::u16string_view text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
+}
 
 namespace {
 
-const QString kFormatName = QStringLiteral("combat-power-session");
-
-bool ReadRecord(const QJsonValue &value, QStringList &record)
+frontcore::Texts ToCore(const QMap<QString, QString> &texts)
 {
-    const QJsonArray cells = value.toArray();
-    if (!value.isArray())
-        return false;
-    for (const QJsonValue &cell : cells) {
-        if (!cell.isString())
-            return false;
-        record << cell.toString();
-    }
-    return true;
-}
-
-QJsonObject ToObject(const QMap<QString, QString> &texts)
-{
-    QJsonObject object;
+    frontcore::Texts out;
     for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-        object.insert(it.key(), it.value());
-    return object;
+        out.emplace(it.key().toStdU16String(), it.value().toStdU16String());
+    return out;
 }
 
-bool ReadTexts(const QJsonValue &value, QMap<QString, QString> &texts)
+QMap<QString, QString> FromCore(const frontcore::Texts &texts)
 {
-    if (!value.isObject())
-        return false;
-    const QJsonObject object = value.toObject();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        if (!it.value().isString())
-            return false;
-        texts.insert(it.key(), it.value().toString());
-    }
-    return true;
-}
-
-QJsonObject ToObject(const SavedGeneral &general)
-{
-    QJsonArray circle;
-    for (const QStringList &record : general.circle)
-        circle.append(QJsonArray::fromStringList(record));
-    QJsonObject object{
-        {QStringLiteral("inputs"), ToObject(general.inputs)},
-        {QStringLiteral("circle"), circle},
-    };
-    if (!general.results.isEmpty())
-        object.insert(QStringLiteral("results"), ToObject(general.results));
-    return object;
-}
-
-// A general's keys, in a version-2 general or at the top of a version-1 file.
-bool ReadGeneral(const QJsonObject &object, SavedGeneral &general)
-{
-    const QJsonValue circle = object.value(QStringLiteral("circle"));
-    if (!ReadTexts(object.value(QStringLiteral("inputs")), general.inputs) || !circle.isArray())
-        return false;
-    const QJsonValue results = object.value(QStringLiteral("results"));
-    if (!results.isUndefined() && !ReadTexts(results, general.results))
-        return false;
-    for (const QJsonValue &value : circle.toArray()) {
-        QStringList record;
-        if (!ReadRecord(value, record))
-            return false;
-        general.circle << record;
-    }
-    return true;
+    QMap<QString, QString> out;
+    for (const auto &[key, text] : texts)
+        out.insert(ToQString(key), ToQString(text));
+    return out;
 }
 
 }  // namespace
 
+frontcore::SavedGeneral ToCore(const SavedGeneral &general)
+{
+    frontcore::SavedGeneral out{ToCore(general.inputs), {}, ToCore(general.results)};
+    out.circle.reserve(std::size_t(general.circle.size()));
+    for (const QStringList &record : general.circle) {
+        auto &cells = out.circle.emplace_back();
+        cells.reserve(std::size_t(record.size()));
+        for (const QString &cell : record)
+            cells.push_back(cell.toStdU16String());
+    }
+    return out;
+}
+
+SavedGeneral FromCore(const frontcore::SavedGeneral &general)
+{
+    SavedGeneral out{FromCore(general.inputs), {}, FromCore(general.results)};
+    out.circle.reserve(qsizetype(general.circle.size()));
+    for (const auto &record : general.circle) {
+        QStringList &cells = out.circle.emplace_back();
+        cells.reserve(qsizetype(record.size()));
+        for (const std::u16string &cell : record)
+            cells << ToQString(cell);
+    }
+    return out;
+}
+
+frontcore::SavedSession ToCore(const SavedSession &session)
+{
+    frontcore::SavedSession out{{}, std::size_t(session.current), session.folder.toStdU16String()};
+    out.generals.reserve(std::size_t(session.generals.size()));
+    for (const SavedGeneral &general : session.generals)
+        out.generals.push_back(ToCore(general));
+    return out;
+}
+
+SavedSession FromCore(const frontcore::SavedSession &session)
+{
+    SavedSession out{{}, qsizetype(session.current), ToQString(session.folder)};
+    out.generals.reserve(qsizetype(session.generals.size()));
+    for (const frontcore::SavedGeneral &general : session.generals)
+        out.generals << FromCore(general);
+    return out;
+}
+
 QByteArray ToJson(const SavedSession &session)
 {
-    QJsonArray generals;
-    for (const SavedGeneral &general : session.generals)
-        generals.append(ToObject(general));
-    QJsonObject root{
-        {QStringLiteral("format"), kFormatName},
-        {QStringLiteral("version"), kFormatVersion},
-        {QStringLiteral("generals"), generals},
-        {QStringLiteral("current"), session.current},
-    };
-    if (!session.folder.isEmpty())
-        root.insert(QStringLiteral("folder"), session.folder);
-    QByteArray json = QJsonDocument(root).toJson(QJsonDocument::Indented);
-    // Qt's reader drops a U+FEFF that opens a string, taking it for a byte
-    // order mark; as an escape it survives. In the writer's UTF-8 these bytes
-    // stand for that character and nothing else, and only inside strings.
-    json.replace("\xEF\xBB\xBF", "\\ufeff");
-    return json;
+    return QByteArray::fromStdString(frontcore::SessionToJson(ToCore(session)));
 }
 
 ReadResult FromJson(const QByteArray &json)
 {
-    ReadResult result;
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return result;
-    const QJsonObject root = document.object();
-    if (root.value(QStringLiteral("format")).toString() != kFormatName)
-        return result;
-    // A whole number, written by some version of this program.
-    const QJsonValue version = root.value(QStringLiteral("version"));
-    const double number = version.toDouble(-1);
-    if (!version.isDouble() || number != double(qint64(number)) || number < 1)
-        return result;
-    if (number > kFormatVersion) {
-        result.status = ReadStatus::Newer;
-        return result;
-    }
-
-    const QJsonValue folder = root.value(QStringLiteral("folder"));
-    if (!folder.isUndefined() && !folder.isString())
-        return result;
-    SavedSession &session = result.session;
-    session.folder = folder.toString();
-    if (number == 1) {
-        SavedGeneral general;
-        if (!ReadGeneral(root, general))
-            return result;
-        session.generals = {general};
-    } else {
-        const QJsonValue generals = root.value(QStringLiteral("generals"));
-        const QJsonValue current = root.value(QStringLiteral("current"));
-        if (!generals.isArray() || !current.isDouble())
-            return result;
-        for (const QJsonValue &value : generals.toArray()) {
-            SavedGeneral general;
-            if (!value.isObject() || !ReadGeneral(value.toObject(), general))
-                return result;
-            session.generals << general;
-        }
-        const double index = current.toDouble();
-        if (index != double(qint64(index)) || index < 0 || index >= double(session.generals.size()))
-            return result;
-        session.current = qsizetype(index);
-    }
-    if (session.generals.isEmpty())
-        return result;
-    result.status = ReadStatus::Ok;
+    frontcore::ReadResult read = frontcore::SessionFromJson(std::string_view(json.constData(), std::size_t(json.size())));
+    ReadResult result{read.status, {}};
+    if (read.status == ReadStatus::Ok)
+        result.session = FromCore(read.session);
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "front_core/generals.h"
 #include "form/FormState.h"
 #include "generals/Generals.h"
+#include "generals/SessionFile.h"
 #include "generals/SessionKeeper.h"
 #include "Unit1.h"
 #include "platform/Application.h"
@@ -23,6 +24,8 @@
 #include <QSaveFile>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace formfields;
@@ -64,6 +67,8 @@ GeneralsPage::GeneralsPage(TForm1 *form, SessionKeeper *keeper)
     buttons->addStretch();
     addButton("CopyGeneralsTable", u"复制表格"_s, &GeneralsPage::copyTable);
     addButton("ExportGeneralsTable", u"导出 CSV…"_s, &GeneralsPage::exportTable);
+    addButton("ExportSession", u"导出存档…"_s, &GeneralsPage::exportSession);
+    addButton("ImportSession", u"导入存档…"_s, &GeneralsPage::importSession);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
@@ -228,12 +233,73 @@ bool GeneralsPage::exportFile(const QString &path)
     QSaveFile file(path);
     const QByteArray bytes = csvtext::writeFile(rows());
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        QMessageBox box(QMessageBox::Warning, u"导出"_s,
-                        u"无法写入文件“%1”：%2"_s.arg(QDir::toNativeSeparators(path), file.errorString()),
-                        QMessageBox::Ok, this);
-        box.button(QMessageBox::Ok)->setText(u"确定"_s);
-        Application->ExecBox(box);
+        warn(u"导出"_s, u"无法写入文件“%1”：%2"_s.arg(QDir::toNativeSeparators(path), file.errorString()), {});
         return false;
     }
     return true;
+}
+
+void GeneralsPage::warn(const QString &title, const QString &text, const QString &objectName)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+    box.setObjectName(objectName);
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Ok)->setText(u"确定"_s);
+    Application->ExecBox(box);
+}
+
+void GeneralsPage::exportSession()
+{
+    QFileDialog dialog(this, u"导出存档"_s, form_->cxGrid1->dialogFolder(), u"存档文件 (*.json)"_s);
+    dialog.setObjectName(u"ExportSessionDialog"_s);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(u"json"_s);
+    dialog.selectFile(u"战斗力存档.json"_s);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    form_->cxGrid1->setLastFolder(QFileInfo(path).absolutePath());
+    exportSessionFile(path);
+}
+
+bool GeneralsPage::exportSessionFile(const QString &path)
+{
+    QString error;
+    if (session::Write(path, keeper_->Capture(), &error))
+        return true;
+    warn(u"导出存档"_s, u"无法写入文件“%1”：%2"_s.arg(QDir::toNativeSeparators(path), error), u"ExportSessionBox"_s);
+    return false;
+}
+
+void GeneralsPage::importSession()
+{
+    QFileDialog dialog(this, u"导入存档"_s, form_->cxGrid1->dialogFolder(), u"存档文件 (*.json);;所有文件 (*)"_s);
+    dialog.setObjectName(u"ImportSessionDialog"_s);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    form_->cxGrid1->setLastFolder(QFileInfo(path).absolutePath());
+    importSessionFile(path);
+}
+
+bool GeneralsPage::importSessionFile(const QString &path)
+{
+    session::LoadResult read = session::Read(path);
+    session::Unusable reason = read.status == session::LoadResult::NoFile ? session::Unusable::Unreadable : read.reason;
+    if (read.status == session::LoadResult::Loaded) {
+        const auto &generals = read.session.generals;
+        const bool fits = std::all_of(generals.cbegin(), generals.cend(), [this](const session::SavedGeneral &general) {
+            return formstate::Fits(*form_, general);
+        });
+        if (fits) {
+            keeper_->generals()->append(generals);
+            return true;
+        }
+        reason = session::Unusable::Damaged;
+    }
+    warn(u"导入存档"_s, u"无法导入存档“%1”：%2。"_s.arg(QDir::toNativeSeparators(path), session::Explained(reason)),
+         u"ImportSessionBox"_s);
+    return false;
 }

@@ -10,6 +10,10 @@
 // one and removes one (after asking); the table copies to the clipboard as
 // tab-separated lines, caption first, and exports as a CSV file. Buttons act
 // on the column selected, else on the current general.
+//
+// The whole session (every general) exports as one session file, and a
+// session file (either version) imports: its generals come after the ones
+// there, and a file that cannot be used is refused with the reason.
 
 #include <QList>
 #include <QStringList>
@@ -42,6 +46,10 @@ public:
     void copyTable();
     void exportTable();
     bool exportFile(const QString &path);
+    void exportSession();
+    bool exportSessionFile(const QString &path);
+    void importSession();
+    bool importSessionFile(const QString &path);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -52,6 +60,7 @@ private:
     // The selected general's index, else the current one's.
     qsizetype selected() const;
     bool askRemove(const QString &question);
+    void warn(const QString &title, const QString &text, const QString &objectName);
 
     TForm1 *form_;
     SessionKeeper *keeper_;

@@ -19,6 +19,17 @@ QString ReasonTag(Unusable reason)
     return QStringLiteral("damaged");
 }
 
+QString Explained(Unusable reason)
+{
+    switch (reason) {
+    case Unusable::Damaged: return QStringLiteral("文件已损坏");
+    case Unusable::NewerVersion: return QStringLiteral("文件来自更新的版本");
+    case Unusable::TooLarge: return QStringLiteral("文件过大");
+    case Unusable::Unreadable: return QStringLiteral("文件无法读取");
+    }
+    return QString();
+}
+
 SessionFile::SessionFile(const QString &folder)
     : folder_(folder), path_(QDir(folder).filePath(QStringLiteral("session.json")))
 {

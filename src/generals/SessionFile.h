@@ -21,6 +21,8 @@ namespace session {
 // Why a saved file was not used; also the middle of its set-aside name.
 enum class Unusable { Damaged, NewerVersion, TooLarge, Unreadable };
 QString ReasonTag(Unusable reason);
+// Why, for the player: "文件已损坏" and the like.
+QString Explained(Unusable reason);
 
 struct LoadResult {
     enum Status { NoFile, Loaded, NotUsable } status = NoFile;

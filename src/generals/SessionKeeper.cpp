@@ -19,20 +19,7 @@ using namespace formfields;
 using session::SavedSession;
 using session::Unusable;
 
-namespace {
-
-QString Explained(Unusable reason)
-{
-    switch (reason) {
-    case Unusable::Damaged: return QStringLiteral("文件已损坏");
-    case Unusable::NewerVersion: return QStringLiteral("文件来自更新的版本");
-    case Unusable::TooLarge: return QStringLiteral("文件过大");
-    case Unusable::Unreadable: return QStringLiteral("文件无法读取");
-    }
-    return QString();
-}
-
-}  // namespace
+using session::Explained;
 
 SessionKeeper::SessionKeeper(TForm1 *form, const QString &folder, bool fresh)
     : QObject(form), form_(form), generals_(new Generals(form)), file_(folder), fresh_(fresh)

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFile>
 #include <QInputDialog>
 #include <QJsonArray>
@@ -130,6 +131,9 @@ private slots:
     void clipboardAndCsv();
     void keptAcrossRestarts();
     void versionOneFileIsOneGeneral();
+    void sessionExportAndImport();
+    void importRefused_data();
+    void importRefused();
     void cleanup()
     {
         delete Form1;
@@ -317,6 +321,97 @@ void TestGenerals::versionOneFileIsOneGeneral()
     const session::ReadResult read = session::FromJson(file.readAll());
     QCOMPARE(read.status, session::ReadStatus::Ok);
     QCOMPARE(read.session.generals, QList<session::SavedGeneral>{general});
+}
+
+// Answers a file dialog with `path`.
+void answerFile(QWidget *dialog, const QString &path)
+{
+    auto *files = qobject_cast<QFileDialog *>(dialog);
+    QVERIFY(files);
+    files->selectFile(path);
+    QMetaObject::invokeMethod(files, "accept");
+}
+
+void TestGenerals::sessionExportAndImport()
+{
+    QTemporaryDir folder;
+    const auto closing = qScopeGuard(closeWindow);
+    Run run = start(QDir(folder.path()).filePath(u"first"_s));
+    QCOMPARE(run.page->button("ExportSession")->text(), u"导出存档…"_s);
+    QCOMPARE(run.page->button("ImportSession")->text(), u"导入存档…"_s);
+    fill(run, u"关羽"_s, u"30000"_s, u"张飞"_s);
+    press(run, "CopyGeneral");
+    fill(run, u"赵云\\uD800"_s + QChar(0xD800), u"40000"_s, u"马超"_s);
+    const QList<session::SavedGeneral> exported = run.generals()->all();
+
+    // The whole session in one file, through the dialog, in the folder it
+    // suggests next time.
+    const QString path = QDir(folder.path()).filePath(u"存档.json"_s);
+    press(run, "ExportSession", [path](QWidget *dialog) {
+        QCOMPARE(qobject_cast<QFileDialog *>(dialog)->selectedFiles().value(0).section(u'/', -1), u"战斗力存档.json"_s);
+        answerFile(dialog, path);
+    });
+    QCOMPARE(run.form->cxGrid1->lastFolder(), folder.path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(session::FromJson(file.readAll()).session.generals, exported);
+
+    // Another window with a general of its own takes them after it, and
+    // stays on its own.
+    closeWindow();
+    run = start(QDir(folder.path()).filePath(u"second"_s));
+    fill(run, u"刘备"_s, u"1"_s, u"关羽"_s);
+    const session::SavedGeneral own = formstate::Capture(*run.form);
+    press(run, "ImportSession", [path](QWidget *dialog) { answerFile(dialog, path); });
+    QCOMPARE(run.generals()->all(), QList<session::SavedGeneral>{own} + exported);
+    QCOMPARE(run.generals()->current(), 0);
+    QCOMPARE(column(run, 2).first(), exported[1].inputs.value(u"Edit1"_s));
+    QCOMPARE(column(run, 1).last(), exported[0].results.value(u"Label43"_s));
+}
+
+void TestGenerals::importRefused_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("truncated") << u"truncated"_s << u"文件已损坏"_s;
+    QTest::newRow("newer") << u"newer"_s << u"文件来自更新的版本"_s;
+    QTest::newRow("a control the form lacks") << u"unknown control"_s << u"文件已损坏"_s;
+    QTest::newRow("too large") << u"too large"_s << u"文件过大"_s;
+    QTest::newRow("a folder") << u"folder"_s << u"文件无法读取"_s;
+}
+
+// A file that cannot be used is refused with the reason; nothing changes.
+void TestGenerals::importRefused()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    const auto closing = qScopeGuard(closeWindow);
+    const Run run = start(folder.path());
+    const QString path = folder.filePath(u"存档.json"_s);
+    QByteArray bytes = session::ToJson(run.keeper->Capture());
+    if (how == u"truncated"_s)
+        bytes.truncate(bytes.size() / 2);
+    else if (how == u"newer"_s)
+        bytes.replace("\"version\": 2", "\"version\": 3");
+    else if (how == u"unknown control"_s)
+        bytes.replace("\"Edit10\"", "\"Edit99\"");
+    QFile file(path);
+    if (how == u"folder"_s) {
+        QVERIFY(QDir(folder.path()).mkdir(u"存档.json"_s));
+    } else {
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        if (how == u"too large"_s)
+            QVERIFY(file.resize(session::kMaxSessionBytes + 1));
+        file.close();
+    }
+    const QList<session::SavedGeneral> before = run.generals()->all();
+    ErrorBoxWatcher watcher;
+    QVERIFY(!run.page->importSessionFile(path));
+    QCOMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes[0].text, u"无法导入存档“%1”：%2。"_s.arg(QDir::toNativeSeparators(path), reason));
+    QCOMPARE(run.generals()->all(), before);
 }
 
 int main(int argc, char **argv)

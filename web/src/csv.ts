@@ -38,10 +38,14 @@ export async function importFile(page: Page, bytes: Uint8Array): Promise<void> {
 }
 
 function exportFile(page: Page): void {
-  const bytes = new TextEncoder().encode(page.rules.exportCircle(page.grid.records));
+  download(page.rules.exportCircle(page.grid.records), FILE_NAME, 'text/csv');
+}
+
+// Offers a text as a file to save, in UTF-8.
+export function download(text: string, name: string, type: string): void {
   const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/csv;charset=utf-8' }));
-  link.download = FILE_NAME;
+  link.href = URL.createObjectURL(new Blob([new TextEncoder().encode(text)], { type: `${type};charset=utf-8` }));
+  link.download = name;
   document.body.append(link);
   link.click();
   link.remove();

@@ -7,7 +7,8 @@ import { OK, showMessage } from './dialogs';
 import { FriendGrid, LEVEL, NAME, POWER, VALUE } from './grid';
 import { decimalSeparator } from './locale';
 import { Rules, type RulesFactory } from './rules';
-import { Keeper, browserStorage, type SavedSession } from './storage';
+import { PageGenerals } from './generals';
+import { SessionCore, type SavedGeneral, type SessionModule } from './session';
 import { setUpCsv } from './csv';
 
 declare const createRulesModule: RulesFactory;
@@ -30,20 +31,19 @@ const CAPTIONS = ['Label8', 'Label35', 'Label36', 'Label37', 'Label38', 'Label39
 
 class Page {
   readonly grid: FriendGrid;
-  private readonly keeper: Keeper;
+  readonly generals: PageGenerals;
   private busy = false; // a box is open: nothing else runs, as under the desktop's modal box
 
   constructor(readonly rules: Rules) {
     this.grid = new FriendGrid(byId<HTMLTableElement>('cxGrid1TableView1').tBodies[0], rules.bondLevels(), () =>
       this.saveSoon(),
     );
-    this.keeper = new Keeper(browserStorage(), (text) => void this.tell(text));
+    this.generals = new PageGenerals(new SessionCore(rules.module as SessionModule), this);
   }
 
   start(): void {
     this.grid.fill();
-    const saved = this.keeper.load();
-    if (saved !== null) this.apply(saved);
+    this.generals.start();
 
     byId('Button2').addEventListener('click', () => this.run(() => this.cal()));
     byId('Button1').addEventListener('click', () => this.run(() => this.calfriends()));
@@ -138,6 +138,7 @@ class Page {
     }
     for (const id of OUTPUTS) byId(id).textContent = id === 'Label43' ? 'nil' : '';
     this.grid.fill();
+    this.generals.reset();
     this.save();
   }
 
@@ -146,7 +147,8 @@ class Page {
     return OUTPUTS.map((id, n) => `${byId(CAPTIONS[n]).textContent}\t${byId(id).textContent}\n`).join('');
   }
 
-  private apply(saved: SavedSession): void {
+  // Puts a general into the form; results it lacks keep their texts.
+  show(saved: SavedGeneral): void {
     for (const id of KEPT_INPUTS) {
       const text = saved.inputs[id];
       if (text === undefined) continue;
@@ -156,12 +158,15 @@ class Page {
       control.value = text;
     }
     this.grid.setRecords(saved.circle);
+    for (const id of OUTPUTS) if (saved.results[id] !== undefined) byId(id).textContent = saved.results[id];
   }
 
-  private capture(): SavedSession {
+  capture(): SavedGeneral {
     const inputs: Record<string, string> = {};
     for (const id of KEPT_INPUTS) inputs[id] = box(id).value;
-    return { inputs, circle: this.grid.records };
+    const results: Record<string, string> = {};
+    for (const id of OUTPUTS) results[id] = byId(id).textContent ?? '';
+    return { inputs, circle: this.grid.records, results };
   }
 
   private saveTimer: number | undefined;
@@ -173,13 +178,13 @@ class Page {
 
   save(): void {
     window.clearTimeout(this.saveTimer);
-    this.keeper.save(this.capture());
+    this.generals.save();
   }
 
   // The page switch runs the circle's calculation with the new page already
   // on view, after every switch in either direction.
   private setUpTabs(): void {
-    const tabs = [byId<HTMLButtonElement>('Tab1'), byId<HTMLButtonElement>('Tab2')];
+    const tabs = [...document.querySelectorAll<HTMLButtonElement>('#PageControl1 [role=tab]')];
     const select = (index: number) => {
       if (this.busy || tabs[index].getAttribute('aria-selected') === 'true') return;
       tabs.forEach((tab, n) => {
@@ -195,14 +200,14 @@ class Page {
       tab.addEventListener('keydown', (event) => {
         if (event.key === 'ArrowLeft' || event.key === 'ArrowRight') {
           event.preventDefault();
-          select(1 - n);
+          select((n + (event.key === 'ArrowLeft' ? tabs.length - 1 : 1)) % tabs.length);
         }
       });
     });
   }
 }
 
-async function copyText(text: string): Promise<void> {
+export async function copyText(text: string): Promise<void> {
   try {
     await navigator.clipboard.writeText(text);
   } catch {

@@ -53,7 +53,7 @@ export interface FriendCircleResult {
   error?: string;
 }
 
-function encode(texts: (string | null)[]): Uint16Array {
+export function encode(texts: (string | null)[]): Uint16Array {
   let units = 0;
   for (const text of texts) units += 2 + (text === null ? 0 : text.length);
   const out = new Uint16Array(units);
@@ -68,7 +68,7 @@ function encode(texts: (string | null)[]): Uint16Array {
   return out;
 }
 
-function decode(units: Uint16Array): (string | null)[] {
+export function decode(units: Uint16Array): (string | null)[] {
   const texts: (string | null)[] = [];
   let at = 0;
   while (units.length - at >= 2) {
@@ -89,7 +89,8 @@ function decode(units: Uint16Array): (string | null)[] {
 }
 
 export class Rules {
-  private constructor(private readonly module: RulesModule) {}
+  // The module, for the other entry points' bindings (session.ts).
+  private constructor(readonly module: RulesModule) {}
 
   static async load(factory: RulesFactory): Promise<Rules> {
     return new Rules(await factory());

@@ -1,54 +1,13 @@
-// The player's work, kept in the browser's storage in the desktop's session
-// shape (src/generals/SessionFormat.h):
-//   { "format": "combat-power-session", "version": 1,
-//     "inputs": { "Edit1": "美丽的你", ..., "ComboBox23": "S" },
-//     "circle": [ ["关羽", "12000", "结拜", "60"], ... ] }
+// The player's work, kept in the browser's storage as the desktop saves it:
+// the session document (src/front_core/session_format.h), written and read
+// by the module (session.ts), every general in it.
 // A stored state the page cannot use (damaged, or from a newer version) is
 // never overwritten: it is copied aside under a key of its own, the page
 // starts in its initial state and says so once.
 
+import type { ReadResult, SavedSession } from './session';
+
 export const STORAGE_KEY = 'combat-power-session';
-const FORMAT_NAME = 'combat-power-session';
-export const FORMAT_VERSION = 1;
-
-export interface SavedSession {
-  inputs: Record<string, string>;
-  circle: string[][]; // each record: name, power, level, value
-}
-
-export type ReadResult =
-  | { status: 'ok'; session: SavedSession }
-  | { status: 'damaged' | 'newer' };
-
-export function toJson(session: SavedSession): string {
-  return JSON.stringify({ format: FORMAT_NAME, version: FORMAT_VERSION, inputs: session.inputs, circle: session.circle });
-}
-
-const isText = (value: unknown): value is string => typeof value === 'string';
-
-// Anything but a well-formed document of a known version is damaged; a
-// well-formed one of a version above ours is newer.
-export function fromJson(json: string): ReadResult {
-  let root: unknown;
-  try {
-    root = JSON.parse(json);
-  } catch {
-    return { status: 'damaged' };
-  }
-  if (typeof root !== 'object' || root === null || Array.isArray(root)) return { status: 'damaged' };
-  const document = root as Record<string, unknown>;
-  const version = document.version;
-  if (document.format !== FORMAT_NAME || typeof version !== 'number' || !Number.isInteger(version) || version < 1)
-    return { status: 'damaged' };
-  if (version > FORMAT_VERSION) return { status: 'newer' };
-  const { inputs, circle } = document;
-  if (typeof inputs !== 'object' || inputs === null || Array.isArray(inputs) || !Array.isArray(circle))
-    return { status: 'damaged' };
-  if (!Object.values(inputs).every(isText)) return { status: 'damaged' };
-  if (!circle.every((record) => Array.isArray(record) && record.length === 4 && record.every(isText)))
-    return { status: 'damaged' };
-  return { status: 'ok', session: { inputs: inputs as Record<string, string>, circle: circle as string[][] } };
-}
 
 // What the page is told once, when something goes wrong with the storage.
 export type Notice = (text: string) => void;
@@ -60,10 +19,12 @@ export class Keeper {
   constructor(
     private readonly storage: Storage | null,
     private readonly tell: Notice,
+    private readonly read: (json: string) => ReadResult,
   ) {}
 
-  // The stored session, or null to start in the initial state.
-  load(): SavedSession | null {
+  // The stored session, or null to start in the initial state. One whose
+  // generals do not all fit the form is as damaged.
+  load(fits: (session: SavedSession) => boolean): SavedSession | null {
     let json: string | null;
     try {
       json = this.storage?.getItem(STORAGE_KEY) ?? null;
@@ -71,11 +32,12 @@ export class Keeper {
       json = null;
     }
     if (json === null) return null;
-    const read = fromJson(json);
-    if (read.status === 'ok') return read.session;
+    const read = this.read(json);
+    if (read.status === 'ok' && fits(read.session)) return read.session;
 
-    const reason = read.status === 'newer' ? '数据来自更新的版本' : '数据已损坏';
-    const asideKey = `${STORAGE_KEY}.${read.status}-${stamp(new Date())}`;
+    const status = read.status === 'newer' ? 'newer' : 'damaged';
+    const reason = status === 'newer' ? '数据来自更新的版本' : '数据已损坏';
+    const asideKey = `${STORAGE_KEY}.${status}-${stamp(new Date())}`;
     try {
       this.storage!.setItem(asideKey, json);
       this.tell(`上次保存的数据无法使用（${reason}），已另存为浏览器存储中的“${asideKey}”。\n页面从初始状态开始。`);
@@ -86,11 +48,11 @@ export class Keeper {
     return null;
   }
 
-  save(session: SavedSession): void {
+  save(json: string): void {
     if (this.blocked) return;
     try {
       if (this.storage === null) throw new Error('no storage');
-      this.storage.setItem(STORAGE_KEY, toJson(session));
+      this.storage.setItem(STORAGE_KEY, json);
     } catch (error) {
       if (this.failureTold) return;
       this.failureTold = true;

@@ -1,0 +1,208 @@
+// The saved session and the generals, from the WebAssembly module
+// (web/module/session_exports.cpp), on the core the desktop shares
+// (src/front_core/session_format.h, generals.h): the document's format, what
+// is refused and why, and the list of generals with its comparison table.
+// This file only carries texts across, as text lists (rules.ts).
+
+import { decode, encode, type RulesModule } from './rules';
+
+export interface SessionModule extends RulesModule {
+  _SessionResultUnits(): number;
+  _SessionMaxBytes(): number;
+  _ReadSession(pointer: number, bytes: number): number;
+  _WriteSession(pointer: number, units: number): number;
+  _DelimitedText(pointer: number, units: number): number;
+  _GeneralsCommand(pointer: number, units: number): number;
+}
+
+// A general as texts: each input's and result's text by its control's id,
+// and the circle's records, each its cells in column order.
+export interface SavedGeneral {
+  inputs: Record<string, string>;
+  circle: string[][];
+  results: Record<string, string>;
+}
+
+export interface SavedSession {
+  generals: SavedGeneral[]; // one or more
+  current: number;
+  folder: string;
+}
+
+export type ReadResult = { status: 'ok'; session: SavedSession } | { status: 'damaged' | 'newer' | 'too-large' };
+
+// What the generals' list answers: how many there are, which is current,
+// and the general the form is to show when that changed.
+export interface GeneralsState {
+  count: number;
+  current: number;
+  show?: SavedGeneral;
+}
+
+export interface ComparedRow {
+  kind: 'input' | 'result';
+  id: string;
+  caption: string;
+}
+
+class Texts {
+  private at = 0;
+  constructor(private readonly texts: (string | null)[]) {}
+  next(): string {
+    return this.texts[this.at++] ?? '';
+  }
+  number(): number {
+    return Number(this.next());
+  }
+  atEnd(): boolean {
+    return this.at >= this.texts.length;
+  }
+  map(): Record<string, string> {
+    const out: Record<string, string> = {};
+    for (let n = this.number(); n > 0; --n) {
+      const key = this.next();
+      out[key] = this.next();
+    }
+    return out;
+  }
+  general(): SavedGeneral {
+    const inputs = this.map();
+    const circle: string[][] = [];
+    for (let records = this.number(); records > 0; --records) {
+      const record: string[] = [];
+      for (let cells = this.number(); cells > 0; --cells) record.push(this.next());
+      circle.push(record);
+    }
+    return { inputs, circle, results: this.map() };
+  }
+  session(): SavedSession {
+    const current = this.number();
+    const folder = this.next();
+    const generals: SavedGeneral[] = [];
+    for (let n = this.number(); n > 0; --n) generals.push(this.general());
+    return { generals, current, folder };
+  }
+}
+
+function mapTexts(texts: Record<string, string>): string[] {
+  return [String(Object.keys(texts).length), ...Object.entries(texts).flat()];
+}
+
+function generalTexts(general: SavedGeneral): string[] {
+  const out = mapTexts(general.inputs);
+  out.push(String(general.circle.length));
+  for (const record of general.circle) out.push(String(record.length), ...record);
+  out.push(...mapTexts(general.results));
+  return out;
+}
+
+function sessionTexts(session: SavedSession): string[] {
+  return [String(session.current), session.folder, String(session.generals.length), ...session.generals.flatMap(generalTexts)];
+}
+
+export class SessionCore {
+  constructor(private readonly module: SessionModule) {}
+
+  private answer(pointer: number): Texts {
+    const units = this.module._SessionResultUnits();
+    return new Texts(decode(this.module.HEAPU16.slice(pointer >>> 1, (pointer >>> 1) + units)));
+  }
+
+  private call(entry: (pointer: number, units: number) => number, texts: string[]): Texts {
+    const request = encode(texts);
+    const pointer = this.module._malloc(Math.max(2, request.length * 2));
+    try {
+      this.module.HEAPU16.set(request, pointer >>> 1);
+      return this.answer(entry.call(this.module, pointer, request.length));
+    } finally {
+      this.module._free(pointer);
+    }
+  }
+
+  // The largest document read; a larger one is refused unread.
+  maxBytes(): number {
+    return this.module._SessionMaxBytes();
+  }
+
+  // A document's bytes, from a file.
+  read(bytes: Uint8Array): ReadResult {
+    const pointer = this.module._malloc(Math.max(1, bytes.length));
+    try {
+      this.module.HEAPU8.set(bytes, pointer);
+      const answer = this.answer(this.module._ReadSession(pointer, bytes.length));
+      const status = answer.next() as ReadResult['status'];
+      return status === 'ok' ? { status, session: answer.session() } : { status };
+    } finally {
+      this.module._free(pointer);
+    }
+  }
+
+  // A document as the page stores it (its escapes keep every code unit).
+  readText(json: string): ReadResult {
+    return this.read(new TextEncoder().encode(json));
+  }
+
+  write(session: SavedSession): string {
+    return this.call(this.module._WriteSession, sessionTexts(session)).next();
+  }
+
+  // Rows of cells as delimited text: tab-separated for the clipboard, or a
+  // CSV file's text led by a byte-order mark.
+  delimited(rows: string[][], separator: '\t' | ','): string {
+    const csv = separator === ',';
+    return this.call(this.module._DelimitedText, [
+      separator,
+      csv ? '\r\n' : '\n',
+      csv ? '1' : '',
+      String(rows[0]?.length ?? 0),
+      ...rows.flat(),
+    ]).next();
+  }
+
+  private command(texts: string[]): { state: GeneralsState; more: Texts } {
+    const answer = this.call(this.module._GeneralsCommand, texts);
+    const state: GeneralsState = { count: answer.number(), current: answer.number() };
+    if (answer.next() === '1') state.show = answer.general();
+    return { state, more: answer };
+  }
+
+  // The generals' list, one general: the form's.
+  start(nameInput: string, shown: SavedGeneral): GeneralsState {
+    return this.command(['start', nameInput, ...generalTexts(shown)]).state;
+  }
+  add(shown: SavedGeneral, general: SavedGeneral): GeneralsState {
+    return this.command(['add', ...generalTexts(shown), ...generalTexts(general)]).state;
+  }
+  switchTo(shown: SavedGeneral, index: number): GeneralsState {
+    return this.command(['switch', ...generalTexts(shown), String(index)]).state;
+  }
+  remove(shown: SavedGeneral, index: number): GeneralsState {
+    return this.command(['remove', ...generalTexts(shown), String(index)]).state;
+  }
+  rename(index: number, name: string): GeneralsState {
+    return this.command(['rename', String(index), name]).state;
+  }
+  replace(session: SavedSession): GeneralsState {
+    return this.command(['replace', ...sessionTexts(session)]).state;
+  }
+  append(session: SavedSession): GeneralsState {
+    return this.command(['append', ...sessionTexts(session)]).state;
+  }
+  general(index: number): SavedGeneral {
+    return this.command(['general', String(index)]).more.general();
+  }
+  // The comparison table: a caption, then one text per general, a row each.
+  table(shown: SavedGeneral, rows: ComparedRow[]): { state: GeneralsState; rows: string[][] } {
+    const { state, more } = this.command([
+      'table',
+      ...generalTexts(shown),
+      String(rows.length),
+      ...rows.flatMap((row) => [row.kind, row.id, row.caption]),
+    ]);
+    return { state, rows: rows.map(() => Array.from({ length: state.count + 1 }, () => more.next())) };
+  }
+  // The whole session's document.
+  json(shown: SavedGeneral, folder = ''): string {
+    return this.command(['json', ...generalTexts(shown), folder]).more.next();
+  }
+}

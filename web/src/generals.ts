@@ -24,6 +24,8 @@ export interface GeneralsHost {
   show(general: SavedGeneral): void;
   tell(text: string, title?: string): Promise<void>;
   modal<T>(show: () => Promise<T>): Promise<T>;
+  // Saves a moment later: a switch shows the general at once.
+  saveSoon(): void;
 }
 
 // The input that holds a general's name; the table shows it, then the title
@@ -108,7 +110,7 @@ export class PageGenerals {
 
   private changed(state: GeneralsState): void {
     this.note(state);
-    this.save();
+    this.host.saveSoon();
   }
 
   private rows(): { state: GeneralsState; rows: string[][] } {
@@ -159,9 +161,15 @@ export class PageGenerals {
     byId<HTMLButtonElement>('RemoveGeneral').disabled = this.count < 2;
   }
 
+  // Marks the chosen column; the table stays as it is (a double click
+  // lands on the cells its first click chose).
   private select(general: number): void {
     this.selected = general;
-    this.refresh();
+    for (const cell of this.table.querySelectorAll<HTMLElement>('[data-general]')) {
+      const chosen = cell.dataset.general === String(general);
+      if (cell instanceof HTMLButtonElement) cell.setAttribute('aria-pressed', String(chosen));
+      else cell.classList.toggle('selected', chosen);
+    }
   }
 
   private setUpButtons(): void {

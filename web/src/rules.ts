@@ -78,10 +78,11 @@ export function decode(units: Uint16Array): (string | null)[] {
       texts.push(null);
       continue;
     }
-    // Chunks keep String.fromCharCode within the engines' argument limits.
+    // Chunks keep String.fromCharCode within the engines' argument limits;
+    // apply takes the typed array as it is, far faster than spreading it.
     let text = '';
     for (let i = 0; i < length; i += 8192)
-      text += String.fromCharCode(...units.subarray(at + i, at + Math.min(length, i + 8192)));
+      text += String.fromCharCode.apply(null, units.subarray(at + i, at + Math.min(length, i + 8192)) as unknown as number[]);
     texts.push(text);
     at += length;
   }

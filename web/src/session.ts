@@ -4,7 +4,7 @@
 // is refused and why, and the list of generals with its comparison table.
 // This file only carries texts across, as text lists (rules.ts).
 
-import { decode, encode, type RulesModule } from './rules';
+import { decode, encode, type RulesModule } from './rules.js';
 
 export interface SessionModule extends RulesModule {
   _SessionResultUnits(): number;

@@ -231,7 +231,7 @@ describe('keeping work', () => {
 
   for (const [kind, stored, reason] of [
     ['damaged', '{"format":"combat-power-session","version":1,"inputs":{"Edit1":', '数据已损坏'],
-    ['newer', '{"format":"combat-power-session","version":2,"inputs":{},"circle":[]}', '数据来自更新的版本'],
+    ['newer', '{"format":"combat-power-session","version":3,"inputs":{},"circle":[]}', '数据来自更新的版本'],
   ]) {
     test(`a ${kind} stored state is kept aside, and the page says so once`, async () => {
       const context = await chromiumAndSite.browser().newContext({ locale: 'zh-CN' });

@@ -1,0 +1,256 @@
+// Several generals and the saved session on the page: the session fixtures
+// (tests/fixtures/session) through the page's module under Node, as the
+// desktop's core reads them; then, in Debian's Chromium, the generals and
+// their results kept over a reload, a session exported and imported, the
+// switch's time and a phone's width.
+import { describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join, resolve } from 'node:path';
+import type { BrowserContextOptions, Page } from 'playwright-core';
+import { Rules, type RulesFactory } from '../src/rules.js';
+import { SessionCore, type SavedGeneral, type SavedSession, type SessionModule } from '../src/session.js';
+import { BUILD, SHOTS, useChromiumAndSite } from './browser.js';
+import { WORKED, OUTPUTS } from './fixtures.js';
+
+const FIXTURES = resolve(process.env.CPC_SESSION_FIXTURES ?? 'tests/fixtures/session');
+
+// A text of the fixture table: a string, or its UTF-16 code units.
+type TableText = string | number[];
+const text = (value: TableText) => (typeof value === 'string' ? value : String.fromCharCode(...value));
+const texts = (map: Record<string, TableText>) =>
+  Object.fromEntries(Object.entries(map).map(([key, value]) => [key, text(value)]));
+
+interface TableGeneral {
+  inputs: Record<string, TableText>;
+  circle: TableText[][];
+  results: Record<string, TableText>;
+}
+interface TableCase {
+  file: string;
+  padTo?: number;
+  read: string;
+  session?: { current: number; folder: TableText; generals: TableGeneral[] };
+}
+
+const expected = (session: NonNullable<TableCase['session']>): SavedSession => ({
+  current: session.current,
+  folder: text(session.folder),
+  generals: session.generals.map((general) => ({
+    inputs: texts(general.inputs),
+    circle: general.circle.map((record) => record.map(text)),
+    results: texts(general.results),
+  })),
+});
+
+// Objects compare without regard to the order of their keys.
+const sorted = (session: SavedSession) =>
+  JSON.parse(
+    JSON.stringify(session, (_key, value: unknown) =>
+      value !== null && typeof value === 'object' && !Array.isArray(value)
+        ? Object.fromEntries(Object.entries(value).sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0)))
+        : value,
+    ),
+  ) as SavedSession;
+
+describe('the session fixtures through the module', async () => {
+  const require = createRequire(import.meta.url);
+  const factory = require(join(BUILD, 'wasm/web/module/rules-single.js')) as RulesFactory;
+  const core = new SessionCore((await Rules.load(factory)).module as SessionModule);
+  const table = JSON.parse(readFileSync(join(FIXTURES, 'cases.json'), 'utf8')) as { cases: TableCase[] };
+
+  for (const entry of table.cases) {
+    test(`${entry.file}${entry.padTo ? ` padded to ${entry.padTo}` : ''}: ${entry.read}`, () => {
+      let bytes = readFileSync(join(FIXTURES, entry.file));
+      if (entry.padTo !== undefined) bytes = Buffer.concat([bytes, Buffer.alloc(entry.padTo - bytes.length, ' ')]);
+      const read = core.read(bytes);
+      assert.equal(read.status, entry.read);
+      if (read.status !== 'ok') return;
+      const want = sorted(expected(entry.session!));
+      assert.deepEqual(sorted(read.session), want);
+
+      // Written again: read back the same by the module, and by the
+      // browser's own JSON reader, every code unit as it was.
+      const written = core.write(read.session);
+      const again = core.readText(written);
+      assert.equal(again.status, 'ok');
+      assert.deepEqual(sorted((again as { session: SavedSession }).session), want);
+      const plain = JSON.parse(written) as { generals: Partial<SavedGeneral>[]; current: number; folder?: string };
+      const generals = plain.generals.map((g) => ({ inputs: g.inputs!, circle: g.circle!, results: g.results ?? {} }));
+      assert.deepEqual(sorted({ generals, current: plain.current, folder: plain.folder ?? '' }), want);
+    });
+  }
+});
+
+describe('generals on the page', () => {
+  const chromiumAndSite = useChromiumAndSite();
+
+  async function openPage(options: BrowserContextOptions = {}): Promise<Page> {
+    const context = await chromiumAndSite
+      .browser()
+      .newContext({ locale: 'zh-CN', viewport: { width: 1100, height: 800 }, acceptDownloads: true, ...options });
+    const page = await context.newPage();
+    const errors: string[] = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    page.on('close', () => assert.deepEqual(errors, [], 'script errors on the page'));
+    await page.goto(chromiumAndSite.url());
+    await page.waitForSelector('main[aria-busy=false]');
+    return page;
+  }
+
+  const column = (page: Page, general: number) =>
+    page.locator(`#GeneralsTable tbody td[data-general="${general}"]`).allTextContents();
+  const headers = (page: Page) => page.locator('#GeneralsTable thead button').allTextContents();
+  const results = (page: Page) => Promise.all(OUTPUTS.map((selector) => page.locator(selector).textContent()));
+
+  async function answerBox(page: Page, button: string): Promise<string> {
+    const box = page.locator('#MessageBox[open]');
+    await box.waitFor();
+    const shown = (await box.locator('#MessageText').textContent()) ?? '';
+    await box.getByRole('button', { name: button, exact: true }).click();
+    return shown;
+  }
+
+  async function rename(page: Page, name: string): Promise<void> {
+    await page.click('#RenameGeneral');
+    await page.locator('#RenameDialog[open]').waitFor();
+    await page.fill('#RenameText', name);
+    await page.locator('#RenameDialog').getByRole('button', { name: '确定' }).click();
+  }
+
+  test('the generals, each with its results, are kept over a reload', async () => {
+    const page = await openPage();
+    await page.click('#Button2');
+    await page.click('#Tab3');
+    assert.deepEqual(
+      await page.locator('#GeneralsPage .toolbar button').allTextContents(),
+      ['新建武将', '复制当前武将', '切换到此武将', '改名…', '删除…', '复制表格', '导出 CSV…', '导出存档…', '导入存档…'],
+    );
+    assert.equal(await page.locator('#RemoveGeneral').isDisabled(), true);
+    await page.click('#AddGeneral');
+    await rename(page, '张飞');
+    assert.deepEqual(await headers(page), ['武将 1', '武将 2（当前）']);
+    assert.equal(await page.locator('#Label43').textContent(), 'nil'); // the new one, never calculated
+
+    await page.reload();
+    await page.waitForSelector('main[aria-busy=false]');
+    await page.click('#Tab3');
+    assert.deepEqual(await headers(page), ['武将 1', '武将 2（当前）']);
+    assert.deepEqual(await column(page, 0), ['美丽的你', '丞相', ...WORKED.slice(1)]);
+    assert.deepEqual((await column(page, 1)).slice(0, 1), ['张飞']);
+    await page.locator('#GeneralsTable td[data-general="0"]').first().dblclick();
+    assert.equal(await page.locator('#Edit1').inputValue(), '美丽的你');
+    assert.deepEqual(await results(page), WORKED);
+
+    // The last results after a reload, on the form too.
+    await page.reload();
+    await page.waitForSelector('main[aria-busy=false]');
+    assert.deepEqual(await results(page), WORKED);
+
+    // Removing asks first, by name.
+    await page.click('#Tab3');
+    await page.locator('#GeneralsTable td[data-general="1"]').first().click();
+    await page.click('#RemoveGeneral');
+    assert.equal(await answerBox(page, '删除'), '删除武将“张飞”？它的输入和朋友圈将一并删除。');
+    assert.deepEqual(await headers(page), ['武将 1（当前）']);
+    await page.context().close();
+  });
+
+  test('a session exported, then imported after the generals of another page', async () => {
+    const page = await openPage();
+    // A lone surrogate, typed in the page: it would not cross the browser's
+    // protocol whole.
+    await page.evaluate("document.getElementById('Edit1').value = '关羽\\ud800'");
+    await page.click('#Button2');
+    await page.click('#Tab3');
+    await page.click('#CopyGeneral');
+    await rename(page, '赵云');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#ExportSession')]);
+    assert.equal(download.suggestedFilename(), '战斗力存档.json');
+    const exported = readFileSync(await download.path());
+    await page.context().close();
+
+    const other = await openPage();
+    await other.fill('#Edit1', '刘备');
+    await other.click('#Tab3');
+    await other.setInputFiles('#SessionFile', { name: 's.json', mimeType: 'application/json', buffer: exported });
+    assert.deepEqual(await headers(other), ['武将 1（当前）', '武将 2', '武将 3']);
+    const names = await other.evaluate(() =>
+      [...document.querySelectorAll('#GeneralsTable tbody tr:first-child td')].map((td) =>
+        [...td.textContent!].map((c) => c.charCodeAt(0).toString(16)).join(' '),
+      ),
+    );
+    assert.deepEqual(names, ['5218 5907', '5173 7fbd d800', '8d75 4e91']);
+    assert.deepEqual((await column(other, 2)).slice(2), WORKED.slice(1));
+
+    // Files that cannot be used are refused by name, with the reason.
+    const newer = Buffer.from(exported.toString('utf8').replace('"version": 2', '"version": 3'));
+    for (const [name, buffer, reason] of [
+      ['newer.json', newer, '文件来自更新的版本'],
+      ['cut.json', exported.subarray(0, 100), '文件已损坏'],
+      ['big.json', Buffer.alloc(32 * 1024 * 1024 + 1, ' '), '文件过大'],
+    ] as const) {
+      await other.setInputFiles('#SessionFile', { name, mimeType: 'application/json', buffer });
+      assert.equal(await answerBox(other, 'OK'), `无法导入存档“${name}”：${reason}。`);
+    }
+    assert.equal((await headers(other)).length, 3);
+    await other.context().close();
+  });
+
+  test('switching between 20 generals of 100 bonds takes under 50 ms', async () => {
+    const page = await openPage();
+    await page.click('#Tab3');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#ExportSession')]);
+    const session = JSON.parse(readFileSync(await download.path(), 'utf8')) as SavedSession;
+    const general = session.generals[0];
+    session.generals = Array.from({ length: 20 }, (_, g) => ({
+      ...general,
+      inputs: { ...general.inputs, Edit1: `武将${g}` },
+      circle: Array.from({ length: 100 }, (_, r) => [`羁绊${g}-${r}`, String(1000 + r), '结拜', String(r)]),
+    }));
+    const buffer = Buffer.from(JSON.stringify({ format: 'combat-power-session', version: 2, ...session }));
+    await page.setInputFiles('#SessionFile', { name: 'twenty.json', mimeType: 'application/json', buffer });
+    assert.equal((await headers(page)).length, 21);
+
+    const times = await page.evaluate(() => {
+      const out: number[] = [];
+      for (let round = 0; round < 2; ++round)
+        for (let g = 1; g <= 20; ++g) {
+          const cell = document.querySelector(`#GeneralsTable td[data-general="${g}"]`)!;
+          const start = performance.now();
+          cell.dispatchEvent(new MouseEvent('dblclick', { bubbles: true }));
+          out.push(performance.now() - start);
+        }
+      return out;
+    });
+    assert.equal(await page.locator('#Edit1').inputValue(), '武将19');
+    assert.equal(await page.locator('#cxGrid1TableView1 tbody tr').count(), 100);
+    // The median of 40: a machine shared with other work stalls a single one
+    // now and then (about 10 ms is typical here, under load).
+    const median = times.sort((a, b) => a - b)[times.length / 2];
+    assert.ok(median < 50, `a switch took ${median.toFixed(1)} ms (median; slowest ${times.at(-1)!.toFixed(1)} ms)`);
+    await page.context().close();
+  });
+
+  test('a phone of 375 px: the buttons and the table within reach, no sideways scrolling', async () => {
+    const page = await openPage({ viewport: { width: 375, height: 667 }, isMobile: true, hasTouch: true });
+    await page.click('#Tab3');
+    await page.click('#CopyGeneral');
+    await page.click('#CopyGeneral');
+    const layout = await page.evaluate(() => ({
+      scrollWidth: document.documentElement.scrollWidth,
+      buttons: [...document.querySelectorAll('#GeneralsPage .toolbar button')].map((b) => {
+        const box = b.getBoundingClientRect();
+        return { right: box.right, height: box.height };
+      }),
+    }));
+    assert.ok(layout.scrollWidth <= 375, `the page is ${layout.scrollWidth} px wide`);
+    for (const button of layout.buttons) {
+      assert.ok(button.right <= 375);
+      assert.ok(button.height >= 44);
+    }
+    await page.screenshot({ path: join(SHOTS, 'generals-375.png'), fullPage: true });
+    await page.context().close();
+  });
+});

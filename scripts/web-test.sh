@@ -19,6 +19,11 @@ step "Build"
 cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCPC_NO_GUI=ON -DCPC_BUILD_TESTS=ON -DCPC_WERROR=ON >/dev/null
 nice cmake --build "$build/native" -j2 --target rules_json_driver
+# The desktop's session files, for the checks across the front ends, from the
+# desktop's test tree where there is one (scripts/test.sh makes it first).
+if [[ -f "$root/build/test/CMakeCache.txt" ]]; then
+  nice cmake --build "$root/build/test" -j2 --target session_files_driver
+fi
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT

@@ -5,7 +5,9 @@
 // switch's time and a phone's width.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
 import type { BrowserContextOptions, Page } from 'playwright-core';
@@ -15,6 +17,22 @@ import { BUILD, SHOTS, useChromiumAndSite } from './browser.js';
 import { WORKED, OUTPUTS } from './fixtures.js';
 
 const FIXTURES = resolve(process.env.CPC_SESSION_FIXTURES ?? 'tests/fixtures/session');
+// The desktop's session files (tests/support/session_files_driver.cpp), from
+// the desktop's test tree, which scripts/test.sh builds before these checks.
+const DRIVER = resolve(process.env.CPC_SESSION_DRIVER ?? 'build/test/tests/support/session_files_driver');
+const noDriver = existsSync(DRIVER) ? false : `no desktop build at ${DRIVER}`;
+const scratch = mkdtempSync(join(tmpdir(), 'sessions-'));
+
+// What the desktop's code wrote or read, as the fixture table writes a session.
+function desktop(command: 'write' | 'read', path: string): { status: string; session?: TableCase['session'] } {
+  return JSON.parse(execFileSync(DRIVER, [command, path], { encoding: 'utf8' })) as ReturnType<typeof desktop>;
+}
+
+async function loadCore(): Promise<SessionCore> {
+  const require = createRequire(import.meta.url);
+  const factory = require(join(BUILD, 'wasm/web/module/rules-single.js')) as RulesFactory;
+  return new SessionCore((await Rules.load(factory)).module as SessionModule);
+}
 
 // A text of the fixture table: a string, or its UTF-16 code units.
 type TableText = string | number[];
@@ -55,9 +73,7 @@ const sorted = (session: SavedSession) =>
   ) as SavedSession;
 
 describe('the session fixtures through the module', async () => {
-  const require = createRequire(import.meta.url);
-  const factory = require(join(BUILD, 'wasm/web/module/rules-single.js')) as RulesFactory;
-  const core = new SessionCore((await Rules.load(factory)).module as SessionModule);
+  const core = await loadCore();
   const table = JSON.parse(readFileSync(join(FIXTURES, 'cases.json'), 'utf8')) as { cases: TableCase[] };
 
   for (const entry of table.cases) {
@@ -81,6 +97,30 @@ describe('the session fixtures through the module', async () => {
       assert.deepEqual(sorted({ generals, current: plain.current, folder: plain.folder ?? '' }), want);
     });
   }
+});
+
+describe('sessions across the front ends', async () => {
+  const core = await loadCore();
+
+  test('a session the desktop wrote reads the same in the module', { skip: noDriver }, () => {
+    const path = join(scratch, 'desktop.json');
+    const written = desktop('write', path);
+    const read = core.read(readFileSync(path));
+    assert.equal(read.status, 'ok');
+    assert.deepEqual(sorted((read as { session: SavedSession }).session), sorted(expected(written.session!)));
+  });
+
+  test('a session the module wrote reads the same on the desktop', { skip: noDriver }, () => {
+    const path = join(scratch, 'desktop.json');
+    desktop('write', path);
+    const session = (core.read(readFileSync(path)) as { session: SavedSession }).session;
+    session.generals.push({ inputs: { Edit1: '\udfff\ufeff' }, circle: [['\ud83d']], results: { Label43: 'nil' } });
+    session.current = 3;
+    writeFileSync(join(scratch, 'page.json'), core.write(session));
+    const read = desktop('read', join(scratch, 'page.json'));
+    assert.equal(read.status, 'ok');
+    assert.deepEqual(sorted(expected(read.session!)), sorted(session));
+  });
 });
 
 describe('generals on the page', () => {
@@ -170,6 +210,15 @@ describe('generals on the page', () => {
     assert.equal(download.suggestedFilename(), '战斗力存档.json');
     const exported = readFileSync(await download.path());
     await page.context().close();
+
+    // The desktop reads every text of it as the module does.
+    if (!noDriver) {
+      writeFileSync(join(scratch, 'exported.json'), exported);
+      const onDesktop = desktop('read', join(scratch, 'exported.json'));
+      const inModule = (await loadCore()).read(exported) as { session: SavedSession };
+      assert.deepEqual(sorted(expected(onDesktop.session!)), sorted(inModule.session));
+      assert.equal(inModule.session.generals[1].inputs.Edit1, '赵云');
+    }
 
     const other = await openPage();
     await other.fill('#Edit1', '刘备');

@@ -45,7 +45,7 @@ void Generals::switchTo(qsizetype index)
 void Generals::rename(qsizetype index, const QString &name)
 {
     if (index == current_) {
-        const std::size_t input = formfields::kNaming[0].input;
+        const std::size_t input = formfields::kNaming[0];
         formfields::ShowInput(form_->InputControl(input), name);
     } else {
         formstate::SetName(generals_[index], name);

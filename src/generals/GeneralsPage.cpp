@@ -28,9 +28,9 @@ using namespace formfields;
 
 namespace {
 
-QString CaptionOf(const TForm1 &form, QStringView label)
+QString CaptionOf(const TForm1 &form, std::u16string_view label)
 {
-    const auto *caption = form.findChild<QLabel *>(label.toString());
+    const auto *caption = form.findChild<QLabel *>(Text(label));
     return caption ? caption->text() : QString();
 }
 
@@ -89,16 +89,16 @@ QList<QStringList> GeneralsPage::rows() const
     const Generals *generals = keeper_->generals();
     QList<session::SavedGeneral> all = generals->all();
     QList<QStringList> out;
-    for (const Naming &naming : kNaming) {
-        QStringList row{CaptionOf(*form_, naming.caption)};
+    for (const std::size_t input : kNaming) {
+        QStringList row{CaptionOf(*form_, kInputs[input].caption)};
         for (const session::SavedGeneral &general : all)
-            row << general.inputs.value(kInputs[naming.input].object.toString());
+            row << general.inputs.value(Text(kInputs[input].object));
         out << row;
     }
     for (std::size_t n = kFirstCompared; n < kOutputs.size(); ++n) {
         QStringList row{CaptionOf(*form_, kOutputs[n].caption)};
         for (const session::SavedGeneral &general : all)
-            row << general.results.value(kOutputs[n].object.toString());
+            row << general.results.value(Text(kOutputs[n].object));
         out << row;
     }
     return out;
@@ -174,7 +174,7 @@ void GeneralsPage::renameSelected()
     QInputDialog dialog(this);
     dialog.setObjectName(u"RenameDialog"_s);
     dialog.setWindowTitle(u"改名"_s);
-    dialog.setLabelText(CaptionOf(*form_, kNaming[0].caption) + u"："_s);
+    dialog.setLabelText(CaptionOf(*form_, kInputs[kNaming[0]].caption) + u"："_s);
     dialog.setTextValue(name);
     dialog.setOkButtonText(u"确定"_s);
     dialog.setCancelButtonText(u"取消"_s);

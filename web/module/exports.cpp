@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <string>
 
-#include "circle_files.h"
+#include "front_core/circle_io.h"
 #include "front_core/calculation.h"
 #include "front_core/form.h"
 #include "front_core/messages.h"
@@ -189,12 +189,12 @@ EMSCRIPTEN_KEEPALIVE const char16_t *ErrorBoxText(const char16_t *units, std::si
     return Answer(out);
 }
 
-// The circle's CSV files (circle_files.h).
+// The circle's CSV files (front_core/circle_io.h).
 
 // In: the file's bytes. Out: the label of the encoding to decode them in.
 EMSCRIPTEN_KEEPALIVE const char16_t *CircleFileEncoding(const char *bytes, std::size_t count)
 {
-    const std::string_view label = web::FileEncoding(std::string_view(bytes, count));
+    const std::string_view label = frontcore::EncodingLabel(std::string_view(bytes, count));
     web::TextWriter out;
     out.Add(std::u16string(label.begin(), label.end()));
     return Answer(out);
@@ -207,13 +207,13 @@ EMSCRIPTEN_KEEPALIVE const char16_t *ImportCircle(const char16_t *units, std::si
 {
     const std::vector<web::Text> in = Request(units, count);
     const std::size_t recordCount = in.size() > 1 && in[1] ? std::size_t(std::stoul(std::string(in[1]->begin(), in[1]->end()))) : 0;
-    const web::CircleImport taken = web::ImportCircle(in.empty() ? std::nullopt : in[0], recordCount);
+    const frontcore::CircleImport taken = frontcore::ImportCircle(in.empty() ? std::nullopt : in[0], recordCount);
     web::TextWriter out;
     if (taken.refusal.empty())
         out.AddMissing();
     else
         out.Add(taken.refusal);
-    for (const web::CircleRecord &record : taken.records)
+    for (const frontcore::CircleRecord &record : taken.records)
         for (const std::u16string &cell : record)
             out.Add(cell);
     return Answer(out);
@@ -223,11 +223,11 @@ EMSCRIPTEN_KEEPALIVE const char16_t *ImportCircle(const char16_t *units, std::si
 EMSCRIPTEN_KEEPALIVE const char16_t *ExportCircle(const char16_t *units, std::size_t count)
 {
     Reader in(Request(units, count));
-    std::vector<web::CircleRecord> records;
+    std::vector<frontcore::CircleRecord> records;
     while (!in.AtEnd())
         records.push_back({in.Next(), in.Next(), in.Next(), in.Next()});
     web::TextWriter out;
-    out.Add(web::ExportCircle(records));
+    out.Add(frontcore::CircleFileText(records));
     return Answer(out);
 }
 

@@ -29,22 +29,44 @@ std::string_view EncodingLabel(std::string_view bytes)
     return "gb18030";
 }
 
+CircleText ReadCircleText(std::u16string_view text)
+{
+    const circlecsv::CircleFile file = circlecsv::ReadCircleFile(numtext::ToUtf8(text));
+    CircleText read;
+    if (file.refusal) {
+        read.refusal = numtext::FromUtf8(file.refusal->Message());
+        return read;
+    }
+    read.records.reserve(file.records.size());
+    for (const circlecsv::CircleRecord &record : file.records)
+        read.records.push_back(
+            {numtext::FromUtf8(record.name), numtext::FromUtf8(record.power), numtext::FromUtf8(record.level)});
+    return read;
+}
+
+std::optional<std::u16string> LevelItem(std::u16string_view text)
+{
+    const std::optional<std::string> level = circlecsv::NormaliseLevel(numtext::ToUtf8(text));
+    if (!level)
+        return std::nullopt;
+    return numtext::FromUtf8(*level);
+}
+
 CircleImport ImportCircle(const std::optional<std::u16string> &text, std::size_t recordCount)
 {
     if (!text)
         return Refused(std::u16string(kUndecodable) + u"。");
-    const circlecsv::CircleFile file = circlecsv::ReadCircleFile(numtext::ToUtf8(*text));
-    if (file.refusal)
-        return Refused(numtext::FromUtf8(file.refusal->Message()));
+    const CircleText file = ReadCircleText(*text);
+    if (!file.refusal.empty())
+        return Refused(file.refusal);
 
     CircleImport taken;
     CircleRecord fresh;
     std::copy(kFreshBond.begin(), kFreshBond.end(), fresh.begin());
     taken.records.resize(std::max(recordCount, file.records.size()), fresh);
     for (std::size_t r = 0; r < file.records.size(); ++r) {
-        const circlecsv::CircleRecord &read = file.records[r];
-        taken.records[r] = {numtext::FromUtf8(read.name), numtext::FromUtf8(read.power),
-                            numtext::FromUtf8(read.level), std::u16string(kFreshBond[BondValue])};
+        const auto &[name, power, level] = file.records[r];
+        taken.records[r] = {name, power, level, std::u16string(kFreshBond[BondValue])};
     }
     return taken;
 }

@@ -42,6 +42,18 @@ inline constexpr std::u16string_view kNothingImported = u"\n未导入任何记�
 // "utf-8", "utf-16le", "utf-16be" or "gb18030": the labels decoders take.
 std::string_view EncodingLabel(std::string_view bytes);
 
+// A file's records as written (name, power, level: its values are never
+// taken), or why it is refused, its line named (circle_file.h).
+struct CircleText {
+    std::vector<std::array<std::u16string, 3>> records;
+    std::u16string refusal;  // empty when the file may be taken
+};
+CircleText ReadCircleText(std::u16string_view text);
+
+// The level as stored for a text typed in a file or pasted: one of the six
+// or empty; nothing when it names none of them.
+std::optional<std::u16string> LevelItem(std::u16string_view text);
+
 struct CircleImport {
     std::vector<CircleRecord> records;  // every record of the circle after the import
     std::u16string refusal;             // empty when the file was taken

@@ -1,7 +1,7 @@
 #include "Unit1.h"
 
 #include "form/CircleFileFormat.h"
-#include "front_core/circle_file.h"
+#include "front_core/calculation.h"
 #include "number_text/number_text.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
@@ -29,29 +29,8 @@ namespace {
 
 QString ToQString(const std::u16string &text) { return QString::fromStdU16String(text); }
 
-// An error the rules reported, raised into the handler's guard and so into
-// the error box.
-[[noreturn]] void Raise(const std::u16string &message) { throw numtext::Exception(message); }
-
 using namespace formfields;
 
-// What is wrong with a number input's text and how to write it, for the
-// player; `example` is a text the box takes.
-QString NumberTip(const QString &text, const QString &example)
-{
-    const QString how = QStringLiteral("请输入半角数字，例如 %1").arg(example);
-    if (text.trimmed().isEmpty())
-        return QStringLiteral("这里不能空着。") + how;
-    for (const QChar c : text)
-        if ((c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E) || c.unicode() == 0x3000)
-            return QStringLiteral("“%1”里有全角字符。").arg(text) + how;
-    if (text.contains(u',') && FormatSettings.DecimalSeparator != u',')
-        return QStringLiteral("数字里不要写千位分隔符。") + how;
-    return QStringLiteral("“%1”不是数字。").arg(text) + how;
-}
-
-// A calculation's handler: an error it raises goes to the error box, and
-// calculated() follows either way.
 // Speed (start-up benchmark, first frame within 1.25x the bare form): the
 // controls are made in the window's font, so that none is laid out twice.
 // The generated form builds each page without a parent and hands it to the
@@ -67,6 +46,9 @@ void SetUpInFont(TForm1 *form, const QFont &font)
     QApplication::setFont(applicationFont);
 }
 
+// A calculation's handler, run inside the application's guard: anything
+// unexpected that leaves it goes to the error box as well, and calculated()
+// follows either way.
 template <class Handler>
 auto Guarded(TForm1 *form, Handler handler)
 {
@@ -87,23 +69,23 @@ TForm1::TForm1(QWidget *parent)
     Form1 = this;
 
     for (std::size_t n = 0; n < kInputs.size(); ++n)
-        inputs_[n] = findChild<QWidget *>(kInputs[n].object.toString());
+        inputs_[n] = findChild<QWidget *>(Text(kInputs[n].object));
     for (std::size_t n = 0; n < kOutputs.size(); ++n)
-        outputs_[n] = findChild<QWidget *>(kOutputs[n].object.toString());
+        outputs_[n] = findChild<QWidget *>(Text(kOutputs[n].object));
 
     cxGrid1TableView1 = cxGrid1->columns();
     cxGrid1TableView1->setObjectName(QStringLiteral("cxGrid1TableView1"));
     cxGrid1TableView1Column1 = cxGrid1TableView1->CreateColumn(
-        QStringLiteral("cxGrid1TableView1Column1"), QStringLiteral("羁绊名"), 64, GridColumn::Text);
+        QStringLiteral("cxGrid1TableView1Column1"), Text(frontcore::kBondCaptions[BondName]), 64, GridColumn::Text);
     cxGrid1TableView1Column2 = cxGrid1TableView1->CreateColumn(
-        QStringLiteral("cxGrid1TableView1Column2"), QStringLiteral("对方个人战斗力"), 98, GridColumn::Text);
+        QStringLiteral("cxGrid1TableView1Column2"), Text(frontcore::kBondCaptions[BondPower]), 98, GridColumn::Text);
     QStringList levels;
     for (const std::u16string_view level : rules::BondLevelTexts())
         levels << QString::fromUtf16(level.data(), qsizetype(level.size()));
     cxGrid1TableView1Column3 = cxGrid1TableView1->CreateColumn(
-        QStringLiteral("cxGrid1TableView1Column3"), QStringLiteral("羁绊等级"), 68, GridColumn::FixedList, levels);
+        QStringLiteral("cxGrid1TableView1Column3"), Text(frontcore::kBondCaptions[BondLevel]), 68, GridColumn::FixedList, levels);
     cxGrid1TableView1Column4 = cxGrid1TableView1->CreateColumn(
-        QStringLiteral("cxGrid1TableView1Column4"), QString(), 64, GridColumn::Label);
+        QStringLiteral("cxGrid1TableView1Column4"), Text(frontcore::kBondCaptions[BondValue]), 64, GridColumn::Label);
     cxGrid1->setFileFormat(CircleFileFormat());
 
     applyPlatformLook();
@@ -157,7 +139,7 @@ void TForm1::applyPlatformLook()
     for (std::size_t n = 0; n < kOutputs.size(); ++n) {
         if (auto *box = qobject_cast<QLineEdit *>(outputs_[n]))
             SetUpOutputBox(box);
-        results->add(findChild<QLabel *>(kOutputs[n].caption.toString()), outputs_[n]);
+        results->add(findChild<QLabel *>(Text(kOutputs[n].caption)), outputs_[n]);
     }
     new KeepInsideWindow(total);
 
@@ -169,12 +151,13 @@ void TForm1::applyPlatformLook()
 
     // Lists that take typing (the aptitudes) complete typed text from their
     // items, but only with the exact case: a typed "s" must stay "s", which
-    // counts as no grade.
+    // counts as no grade. One that starts with no item selected shows its
+    // initial text typed in (the form's definition cannot say so).
     for (std::size_t n = 0; n < kInputs.size(); ++n)
         if (auto *box = qobject_cast<QComboBox *>(inputs_[n]); box && box->isEditable()) {
             box->completer()->setCaseSensitivity(Qt::CaseSensitive);
-            if (!kInputs[n].startsWithoutItem.isEmpty())
-                box->setEditText(kInputs[n].startsWithoutItem.toString());
+            if (box->currentIndex() < 0)
+                box->setEditText(Text(kInputs[n].initial));
         }
 
     Button1->raise();
@@ -192,15 +175,11 @@ void TForm1::showEvent(QShowEvent *event)
 
 void TForm1::FormShow()
 {
-    const QString empty = QStringLiteral("");
     GridModel *controller = cxGrid1TableView1->DataController();
-    controller->SetRecordCount(100);
-    for (int i = 0; i < 100; ++i) {
-        controller->SetValue(i, BondName, empty);
-        controller->SetValue(i, BondPower, empty);
-        controller->SetValue(i, BondLevel, empty);
-        controller->SetValue(i, BondValue, QStringLiteral("0"));
-    }
+    controller->SetRecordCount(frontcore::kInitialBonds);
+    for (int i = 0; i < frontcore::kInitialBonds; ++i)
+        for (int cell = 0; cell < BondCellCount; ++cell)
+            controller->SetValue(i, cell, Text(frontcore::kFreshBond[cell]));
 }
 
 void TForm1::Button1Click() { calfriends(); }
@@ -210,40 +189,34 @@ void TForm1::PageControl1Change() { calfriends(); }
 void TForm1::Button2Click() { cal(); }
 
 // Gathers the page's texts and the value column, and shows what the rules
-// give back: the results reached, in order, then the error that stopped them.
+// give back: the results reached, in order, then the error that stopped
+// them, after which the box whose text stopped them is pointed at.
 void cal()
 {
     TForm1 &f = *Form1;
-    rules::PersonalInputs in;
+    std::vector<std::u16string> inputs;
     for (std::size_t n = 0; n < kInputs.size(); ++n)
-        if (kInputs[n].feeds)
-            rules::InputText(in, *kInputs[n].feeds) = ShownText(f.InputControl(n)).toStdU16String();
+        inputs.push_back(ShownText(f.InputControl(n)).toStdU16String());
     const GridModel *controller = f.cxGrid1TableView1->DataController();
+    std::vector<std::u16string> friendValues;
     for (int i = 0; i < controller->RecordCount(); ++i)
-        in.friendValues.push_back(controller->GetValue(i, BondValue).toStdU16String());
+        friendValues.push_back(controller->GetValue(i, BondValue).toStdU16String());
 
-    const rules::PersonalResult result = rules::CalculatePersonal(in, FormatSettings);
+    const frontcore::PersonalRun run = frontcore::RunPersonal(inputs, friendValues, FormatSettings);
 
-    for (std::size_t n = 0; n < result.texts.size(); ++n)
-        ShowOutput(f.OutputControl(n), ToQString(result.texts[n]));
-    if (!result.error)
+    for (std::size_t n = 0; n < run.texts.size(); ++n)
+        ShowOutput(f.OutputControl(n), ToQString(run.texts[n]));
+    if (!run.error)
         return;
-    // A number box whose text did not convert is pointed at once the box
-    // closes, with what is wrong and a text it takes.
-    const std::optional<std::size_t> input = result.stoppedAt ? InputFeeding(*result.stoppedAt) : std::nullopt;
-    if (auto *box = input ? qobject_cast<QLineEdit *>(f.InputControl(*input)) : nullptr;
-        box && !kInputs[*input].example.isEmpty()) {
-        const QString tip = NumberTip(box->text(), kInputs[*input].example.toString());
-        throw EPointingError(*result.error, [box = QPointer<QLineEdit>(box), tip] {
-            if (box)
-                PointAtInput(box, tip);
-        });
-    }
-    Raise(*result.error);
+    Application->ShowException(ToQString(*run.error));
+    if (run.markInput)
+        if (auto *box = qobject_cast<QLineEdit *>(f.InputControl(*run.markInput)))
+            PointAtInput(box, ToQString(run.tip));
 }
 
 // Gathers every record's bond name, power and level, and stores the value
-// texts the rules give back, up to the record whose error stopped them.
+// texts the rules give back, up to the record whose error stopped them,
+// which is then pointed at.
 void calfriends()
 {
     GridModel *controller = Form1->cxGrid1TableView1->DataController();
@@ -255,23 +228,14 @@ void calfriends()
                       controller->GetValue(record, BondLevel).toStdU16String()};
     }
 
-    const rules::FriendCircleResult result = rules::CalculateFriendCircle(records, FormatSettings);
+    const frontcore::CircleRun run = frontcore::RunFriendCircle(records, FormatSettings);
 
-    for (std::size_t i = 0; i < result.values.size(); ++i)
-        if (const auto &value = result.values[i])
+    for (std::size_t i = 0; i < run.values.size(); ++i)
+        if (const auto &value = run.values[i])
             controller->SetValue(int(i), BondValue, ToQString(*value));
-    if (!result.error)
+    if (!run.error)
         return;
-    // Only a power that is no integer stops the run, at the record after the
-    // last value given back.
-    const std::size_t stopped = result.values.size();
-    if (stopped < records.size()) {
-        const QString power = ToQString(records[stopped].power);
-        const QString tip = QString::fromStdString(circlecsv::PowerProblem(power.toStdString()));
-        throw EPointingError(*result.error, [grid = QPointer<GridView>(Form1->cxGrid1), stopped, tip] {
-            if (grid)
-                grid->markCell(int(stopped), BondPower, tip);
-        });
-    }
-    Raise(*result.error);
+    Application->ShowException(ToQString(*run.error));
+    if (run.markRecord)
+        Form1->cxGrid1->markCell(int(*run.markRecord), BondPower, ToQString(run.tip));
 }

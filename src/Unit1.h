@@ -9,23 +9,25 @@
 //   Form1->Edit4 is the control itself.
 // - TForm1 wires four handlers: FormShow (first showing: fills the friend
 //   grid), Button2Click -> cal, Button1Click and PageControl1Change ->
-//   calfriends. Every handler runs inside Application->Guard(), so an error
-//   leaving a calculation ends up in the error box (platform/Application.h)
-//   and the program goes on; calculated() follows each one.
+//   calfriends. Every handler runs inside Application->Guard(), so anything
+//   unexpected that leaves one ends up in the error box too
+//   (platform/Application.h) and the program goes on; calculated() follows
+//   each one.
 // - cal and calfriends are free procedures that reach the controls through
-//   the global Form1. They gather the texts the rules read (inputs, grid
-//   cells), hand them to the rules library (rules/personal_power.h,
-//   rules/friend_circle.h) with the platform's FormatSettings, write the
-//   texts it returns into the outputs and the value column, and raise the
-//   error it reports, if any, after the outputs it reached. The rules say
-//   which input or record stopped them; the error then points there once
-//   its box closes (platform/ErrorMark.h, GridView::markCell). Every number is
-//   converted and computed inside the rules, from texts to texts; the window
-//   holds no rule of its own.
+//   the global Form1. They gather the texts of the form's inputs and the
+//   grid's cells, hand them to the core (front_core/calculation.h, over the
+//   rules library) with the platform's FormatSettings, write the texts it
+//   returns into the outputs and the value column, and show the error it
+//   reports, if any, in the error box after the outputs it reached. The core
+//   says which input or record stopped the run and the tip for it; once the
+//   box closes, the window points there (platform/ErrorMark.h,
+//   GridView::markCell). Every number is converted and computed inside the
+//   rules, from texts to texts; the window holds no rule of its own.
 // - The friend grid (cxGrid1) shows cxGrid1TableView1, whose DataController
 //   is the only store of the friend circle (grid/GridView.h).
-// - FormFields.h lists the inputs, the results and a bond record's cells
-//   once; cal, calfriends and the session read the controls through it.
+// - The form's description (front_core/form.h, through form/FormFields.h)
+//   lists the inputs, the results and a bond record's cells once; cal,
+//   calfriends and the session read the controls through it.
 // - The program's SessionKeeper (SessionKeeper.h) saves the inputs and the
 //   circle on calculated() and at quit, and restores them on firstShown().
 

@@ -1,29 +1,29 @@
 #include "form/CircleFileFormat.h"
 
-#include "front_core/circle_file.h"
+#include "front_core/circle_io.h"
 
 using namespace Qt::StringLiterals;
 
 gridtransfer::FileFormat CircleFileFormat()
 {
     const auto read = [](const QString &text) {
-        const circlecsv::CircleFile file = circlecsv::ReadCircleFile(text.toStdString());
+        const frontcore::CircleText file = frontcore::ReadCircleText(text.toStdU16String());
         gridtransfer::Imported imported;
-        if (file.refusal) {
-            imported.error = QString::fromStdString(file.refusal->Message());
+        if (!file.refusal.empty()) {
+            imported.error = QString::fromStdU16String(file.refusal);
             return imported;
         }
         // The value column is the calculation's: a file's values are never taken.
-        for (const circlecsv::CircleRecord &record : file.records)
-            imported.records.append({QString::fromStdString(record.name), QString::fromStdString(record.power),
-                                     QString::fromStdString(record.level)});
+        for (const auto &[name, power, level] : file.records)
+            imported.records.append(
+                {QString::fromStdU16String(name), QString::fromStdU16String(power), QString::fromStdU16String(level)});
         return imported;
     };
     const auto level = [](const QString &text) -> std::optional<QString> {
-        const std::optional<std::string> level = circlecsv::NormaliseLevel(text.toStdString());
+        const std::optional<std::u16string> level = frontcore::LevelItem(text.toStdU16String());
         if (!level)
             return std::nullopt;
-        return QString::fromStdString(*level);
+        return QString::fromStdU16String(*level);
     };
     return {
         .importTitle = u"导入朋友圈"_s,

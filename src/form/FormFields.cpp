@@ -8,13 +8,6 @@
 
 namespace formfields {
 
-std::optional<std::size_t> InputFeeding(const PersonalInput &which)
-{
-    for (std::size_t n = 0; n < kInputs.size(); ++n)
-        if (kInputs[n].feeds == which)
-            return n;
-    return std::nullopt;
-}
 
 QString ShownText(const QWidget *control)
 {

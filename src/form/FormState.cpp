@@ -12,9 +12,9 @@ namespace formstate {
 
 namespace {
 
-QString Key(QStringView object)
+QString Key(std::u16string_view object)
 {
-    return object.toString();
+    return Text(object);
 }
 
 }  // namespace
@@ -58,12 +58,12 @@ void Put(TForm1 &form, const SavedGeneral &general)
 
 QString Name(const SavedGeneral &general)
 {
-    return general.inputs.value(Key(kInputs[kNaming[0].input].object));
+    return general.inputs.value(Key(kInputs[kNaming[0]].object));
 }
 
 void SetName(SavedGeneral &general, const QString &name)
 {
-    general.inputs.insert(Key(kInputs[kNaming[0].input].object), name);
+    general.inputs.insert(Key(kInputs[kNaming[0]].object), name);
 }
 
 }  // namespace formstate

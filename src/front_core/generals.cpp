@@ -2,12 +2,16 @@
 
 #include <utility>
 
+#include "front_core/form.h"
+
 namespace frontcore {
 
 GeneralList::GeneralList(SavedGeneral first, std::u16string nameInput)
     : generals_{std::move(first)}, nameInput_(std::move(nameInput))
 {
 }
+
+std::u16string GeneralList::DefaultNameInput() { return std::u16string(kInputs[kNaming[0]].object); }
 
 void GeneralList::Keep(SavedGeneral shown) { generals_[current_] = std::move(shown); }
 
@@ -62,6 +66,18 @@ std::u16string GeneralList::Name(std::size_t index) const
     const Texts &inputs = generals_.at(index).inputs;
     const auto it = inputs.find(nameInput_);
     return it == inputs.end() ? std::u16string() : it->second;
+}
+
+std::vector<ComparedText> ComparedRows()
+{
+    std::vector<ComparedText> rows;
+    for (const std::size_t input : kNaming)
+        rows.push_back({ComparedText::Input, std::u16string(kInputs[input].object),
+                        std::u16string(kInputs[input].captionText)});
+    for (std::size_t n = kFirstCompared; n < kOutputs.size(); ++n)
+        rows.push_back({ComparedText::Result, std::u16string(kOutputs[n].object),
+                        std::u16string(kOutputs[n].captionText)});
+    return rows;
 }
 
 std::vector<std::vector<std::u16string>> CompareGenerals(const std::vector<SavedGeneral> &generals,

@@ -19,8 +19,9 @@ namespace frontcore {
 class GeneralList {
 public:
     // One general, current. `nameInput` is the input that holds a general's
-    // name (the first of the inputs that name it).
-    GeneralList(SavedGeneral first, std::u16string nameInput);
+    // name: by default the first of the inputs that name it (form.h).
+    explicit GeneralList(SavedGeneral first, std::u16string nameInput = DefaultNameInput());
+    static std::u16string DefaultNameInput();
 
     std::size_t Count() const { return generals_.size(); }
     std::size_t Current() const { return current_; }
@@ -65,9 +66,13 @@ struct ComparedText {
     std::u16string caption;
 };
 
+// The form's rows (form.h): the inputs that name a general, then the
+// results from kFirstCompared on.
+std::vector<ComparedText> ComparedRows();
+
 // The table as rows of texts: a caption, then one text per general, in the
 // generals' order ("" where a general lacks it).
 std::vector<std::vector<std::u16string>> CompareGenerals(const std::vector<SavedGeneral> &generals,
-                                                         const std::vector<ComparedText> &rows);
+                                                         const std::vector<ComparedText> &rows = ComparedRows());
 
 }  // namespace frontcore

@@ -6,17 +6,8 @@
 
 using session::SavedGeneral;
 
-namespace {
-
-std::u16string NameInput()
-{
-    return formfields::kInputs[formfields::kNaming[0].input].object.toString().toStdU16String();
-}
-
-}  // namespace
-
 Generals::Generals(TForm1 *form)
-    : QObject(form), form_(form), list_(session::ToCore(formstate::Capture(*form)), NameInput())
+    : QObject(form), form_(form), list_(session::ToCore(formstate::Capture(*form)))
 {
 }
 
@@ -66,7 +57,7 @@ void Generals::rename(qsizetype index, const QString &name)
 {
     list_.Rename(std::size_t(index), name.toStdU16String());
     if (index == current())
-        formfields::ShowInput(form_->InputControl(formfields::kNaming[0].input), name);
+        formfields::ShowInput(form_->InputControl(formfields::kNaming[0]), name);
     emit changed();
 }
 

@@ -32,9 +32,9 @@ using namespace formfields;
 
 namespace {
 
-QString CaptionOf(const TForm1 &form, QStringView label)
+QString CaptionOf(const TForm1 &form, std::u16string_view label)
 {
-    const auto *caption = form.findChild<QLabel *>(label.toString());
+    const auto *caption = form.findChild<QLabel *>(Text(label));
     return caption ? caption->text() : QString();
 }
 
@@ -92,15 +92,8 @@ QPushButton *GeneralsPage::button(const char *objectName) const
 
 QList<QStringList> GeneralsPage::rows() const
 {
-    std::vector<frontcore::ComparedText> compared;
-    for (const Naming &naming : kNaming)
-        compared.push_back({frontcore::ComparedText::Input, kInputs[naming.input].object.toString().toStdU16String(),
-                            CaptionOf(*form_, naming.caption).toStdU16String()});
-    for (std::size_t n = kFirstCompared; n < kOutputs.size(); ++n)
-        compared.push_back({frontcore::ComparedText::Result, kOutputs[n].object.toString().toStdU16String(),
-                            CaptionOf(*form_, kOutputs[n].caption).toStdU16String()});
     QList<QStringList> out;
-    for (const auto &row : frontcore::CompareGenerals(keeper_->generals()->allInCore(), compared)) {
+    for (const auto &row : frontcore::CompareGenerals(keeper_->generals()->allInCore())) {
         QStringList &texts = out.emplace_back();
         for (const std::u16string &text : row)
             texts << session::ToQString(text);
@@ -178,7 +171,7 @@ void GeneralsPage::renameSelected()
     QInputDialog dialog(this);
     dialog.setObjectName(u"RenameDialog"_s);
     dialog.setWindowTitle(u"改名"_s);
-    dialog.setLabelText(CaptionOf(*form_, kNaming[0].caption) + u"："_s);
+    dialog.setLabelText(CaptionOf(*form_, kInputs[kNaming[0]].caption) + u"："_s);
     dialog.setTextValue(name);
     dialog.setOkButtonText(u"确定"_s);
     dialog.setCancelButtonText(u"取消"_s);

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "front_core/circle_io.h"
 #include "front_core/delimited.h"
+#include "number_text/errors.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -21,7 +23,6 @@ namespace csvtext {
 
 namespace {
 
-constexpr QByteArrayView kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view view(QByteArrayView bytes)
 {
@@ -107,7 +108,7 @@ QString decodeFile(QByteArrayView bytes, QString *error)
         break;
     }
     if (!text) {
-        *error = u"文件的编码无法识别：它不是 UTF-8、UTF-16 或 GB18030（GBK）编码的文本"_s;
+        *error = QString::fromUtf16(frontcore::kUndecodable.data(), qsizetype(frontcore::kUndecodable.size()));
         return {};
     }
     error->clear();
@@ -153,7 +154,14 @@ QString writeText(const QList<QStringList> &rows, char separator, QStringView li
 
 QByteArray writeFile(const QList<QStringList> &rows)
 {
-    return kByteOrderMark.toByteArray() + writeBytes(rows, ',', "\r\n");
+    std::vector<std::vector<std::u16string>> table;
+    table.reserve(std::size_t(rows.size()));
+    for (const QStringList &row : rows) {
+        std::vector<std::u16string> &fields = table.emplace_back();
+        for (const QString &field : row)
+            fields.push_back(field.toStdU16String());
+    }
+    return QByteArray::fromStdString(numtext::ToUtf8(frontcore::CsvFileText(table)));
 }
 
 }  // namespace csvtext

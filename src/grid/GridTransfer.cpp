@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "front_core/circle_io.h"
 #include "grid/CsvText.h"
 #include "grid/GridColumn.h"
 #include "grid/GridModel.h"
@@ -15,7 +16,8 @@ namespace gridtransfer {
 
 namespace {
 
-const QString kNothingImported = u"\n未导入任何记录。"_s;
+const QString kNothingImported =
+    QString::fromUtf16(frontcore::kNothingImported.data(), qsizetype(frontcore::kNothingImported.size()));
 const QString kNothingPasted = u"\n未粘贴任何内容。"_s;
 
 // The text a cell of `column` takes for `text`: a list column's item as

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "LocaleFormat.h"
+#include "front_core/messages.h"
 #include "number_text/errors.h"
 
 #include <QFileInfo>
@@ -65,21 +66,14 @@ QString TApplication::TitleFromFileName(const QString &fileName)
 
 QString TApplication::MessageText(const QString &message)
 {
-    if (!message.isEmpty() && message.back().unicode() > u'.')
-        return message + u'.';
-    return message;
+    return QString::fromStdU16String(frontcore::ErrorBoxText(message.toStdU16String()));
 }
 
 void TApplication::HandleException(std::exception_ptr error) noexcept
 {
     try {
-        if (QWidget *grabber = QWidget::mouseGrabber())
-            grabber->releaseMouse();
         try {
             std::rethrow_exception(error);
-        } catch (const EPointingError &e) {
-            ShowException(QString::fromStdU16String(e.Message()));
-            e.Point();
         } catch (const numtext::Exception &e) {
             ShowException(QString::fromStdU16String(e.Message()));
         } catch (const std::exception &e) {
@@ -95,6 +89,8 @@ void TApplication::HandleException(std::exception_ptr error) noexcept
 
 void TApplication::ShowException(const QString &message)
 {
+    if (QWidget *grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
     QMessageBox box(QMessageBox::Critical, title_, MessageText(message), QMessageBox::Ok, activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText);

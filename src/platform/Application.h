@@ -6,8 +6,8 @@
 // Handlers are run through Guard(); whatever leaves them goes to
 // HandleException(): every error is shown by
 // ShowException() in a modal box (stop icon, one OK button, the application
-// title), after which the program simply goes on; an EPointingError then
-// points at the control to correct.
+// title), after which the program simply goes on. A calculation shows the
+// error its rules report through ShowException() itself.
 
 #include <QApplication>
 #include <QDialog>
@@ -15,28 +15,9 @@
 #include <QString>
 
 #include <exception>
-#include <functional>
 #include <utility>
 
 #include "number_text/errors.h"
-
-// An error shown as any other, after which `point` shows the player what to
-// correct (platform/ErrorMark.h).
-class EPointingError : public numtext::Exception {
-public:
-    EPointingError(std::u16string message, std::function<void()> point)
-        : numtext::Exception(std::move(message)), point_(std::move(point))
-    {
-    }
-    void Point() const
-    {
-        if (point_)
-            point_();
-    }
-
-private:
-    std::function<void()> point_;
-};
 
 class TApplication : public QApplication {
 public:

@@ -102,4 +102,18 @@ TEST(CompareGenerals, CaptionThenOneTextPerGeneral)
     EXPECT_EQ(frontcore::CompareGenerals({first, second}, rows), expected);
 }
 
+// The form's table: name and title, then the results from the attribute
+// score on, as the form captions them.
+TEST(CompareGenerals, TheFormsRows)
+{
+    const std::vector<ComparedText> rows = frontcore::ComparedRows();
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows.front().key, u"Edit1");
+    EXPECT_EQ(rows.front().caption, u"武将名称");
+    EXPECT_EQ(rows[1].key, u"Edit3");
+    EXPECT_EQ(rows[2].key, u"Edit11");
+    EXPECT_EQ(rows.back().key, u"Label43");
+    EXPECT_EQ(rows.back().caption, u"总战斗力");
+}
+
 }  // namespace

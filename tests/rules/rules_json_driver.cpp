@@ -1,13 +1,17 @@
-// Prints scenarios of both calculations, each with the results the native
-// rules give, as JSON lines: the rules' own tables and a run of generated
-// ones, each with "." and with "," as the decimal separator. The web page's
-// check feeds the same inputs to the WebAssembly module and compares.
+// Prints scenarios of both calculations as the front ends run them
+// (front_core/calculation.h), each with the results, the error, the input or
+// record pointed at and its tip that the native build gives, as JSON lines:
+// the rules' own tables and a run of generated ones, each with "." and with
+// "," as the decimal separator. The web page's check feeds the same inputs to
+// the WebAssembly module and compares.
 //
 // Usage: rules_json_driver [generated count, default 1000] [seed]
 //
 // Each line is one of
-//   {"kind":"personal","separator":".","inputs":{...},"texts":[...],"error":null}
-//   {"kind":"circle","separator":",","records":[[name,power,level],...],"values":[text|null,...],"error":"..."}
+//   {"kind":"personal","separator":".","inputs":[one text per input of the form],
+//    "friendValues":[...],"texts":[...],"error":null,"mark":"Edit5"|null,"tip":"..."}
+//   {"kind":"circle","separator":",","records":[[name,power,level],...],"values":[text|null,...],
+//    "error":"...","mark":2|null,"tip":"..."}
 // Texts are written with every code unit outside printable ASCII as a \u
 // escape, so lone surrogates cross unchanged.
 
@@ -20,6 +24,8 @@
 
 #include "friend_cases.h"
 #include "personal_cases.h"
+#include "front_core/calculation.h"
+#include "front_core/form.h"
 #include "rules/friend_circle.h"
 #include "rules/personal_power.h"
 
@@ -51,27 +57,40 @@ std::string JsonArray(const Range &texts)
     return out + "]";
 }
 
+// The rules' inputs as the form holds them: each input's text, the initial
+// text where the input feeds no rule.
+std::vector<std::u16string> FormTexts(rules::PersonalInputs in)
+{
+    std::vector<std::u16string> texts;
+    for (const frontcore::Input &input : frontcore::kInputs)
+        texts.push_back(input.feeds ? rules::InputText(in, *input.feeds) : std::u16string(input.initial));
+    return texts;
+}
+
 void PrintPersonal(const rules::PersonalInputs &in, char16_t separator)
 {
-    const rules::PersonalResult result = rules::CalculatePersonal(in, {separator});
-    std::printf("{\"kind\":\"personal\",\"separator\":%s,\"inputs\":{\"merit\":%s,\"attributes\":%s,"
-                "\"skillLevels\":%s,\"commandValue\":%s,\"grades\":%s,\"friendValues\":%s},"
-                "\"texts\":%s,\"error\":%s}\n",
-                Json(std::u16string(1, separator)).c_str(), Json(in.merit).c_str(), JsonArray(in.attributes).c_str(),
-                JsonArray(in.skillLevels).c_str(), Json(in.commandValue).c_str(), JsonArray(in.grades).c_str(),
-                JsonArray(in.friendValues).c_str(), JsonArray(result.texts).c_str(), Json(result.error).c_str());
+    const std::vector<std::u16string> texts = FormTexts(in);
+    const frontcore::PersonalRun run = frontcore::RunPersonal(texts, in.friendValues, {separator});
+    const std::string mark = run.markInput ? Json(std::u16string(frontcore::kInputs[*run.markInput].object)) : "null";
+    std::printf("{\"kind\":\"personal\",\"separator\":%s,\"inputs\":%s,\"friendValues\":%s,"
+                "\"texts\":%s,\"error\":%s,\"mark\":%s,\"tip\":%s}\n",
+                Json(std::u16string(1, separator)).c_str(), JsonArray(texts).c_str(),
+                JsonArray(in.friendValues).c_str(), JsonArray(run.texts).c_str(), Json(run.error).c_str(),
+                mark.c_str(), Json(run.tip).c_str());
 }
 
 void PrintCircle(const std::vector<rules::BondRecord> &records, char16_t separator)
 {
-    const rules::FriendCircleResult result = rules::CalculateFriendCircle(records, {separator});
+    const frontcore::CircleRun result = frontcore::RunFriendCircle(records, {separator});
     std::string json = "[";
     for (const rules::BondRecord &r : records)
         json += (json.size() > 1 ? ",[" : "[") + Json(r.name) + "," + Json(r.power) + "," + Json(r.level) + "]";
     json += "]";
-    std::printf("{\"kind\":\"circle\",\"separator\":%s,\"records\":%s,\"values\":%s,\"error\":%s}\n",
+    const std::string mark = result.markRecord ? std::to_string(*result.markRecord) : "null";
+    std::printf("{\"kind\":\"circle\",\"separator\":%s,\"records\":%s,\"values\":%s,\"error\":%s,"
+                "\"mark\":%s,\"tip\":%s}\n",
                 Json(std::u16string(1, separator)).c_str(), json.c_str(), JsonArray(result.values).c_str(),
-                Json(result.error).c_str());
+                Json(result.error).c_str(), mark.c_str(), Json(result.tip).c_str());
 }
 
 // Texts of the shapes players type, and of the shapes that go wrong.

@@ -191,6 +191,29 @@ private slots:
             QCOMPARE(w->focusPolicy(), Qt::NoFocus);
     }
 
+    // The form's description that both front ends take their fields from
+    // tells the truth about this window: captions, initial texts, results.
+    void description()
+    {
+        using namespace formfields;
+        for (std::size_t n = 0; n < kInputs.size(); ++n) {
+            const auto *label = Form1->findChild<QLabel *>(Text(kInputs[n].caption));
+            QVERIFY2(label, qPrintable(Text(kInputs[n].caption)));
+            QCOMPARE(label->text(), Text(kInputs[n].captionText));
+            QCOMPARE(Form1->InputControl(n)->accessibleName(), Text(kInputs[n].captionText));
+            QCOMPARE(ShownText(Form1->InputControl(n)), Text(kInputs[n].initial));
+        }
+        for (std::size_t n = 0; n < kOutputs.size(); ++n) {
+            const auto *label = Form1->findChild<QLabel *>(Text(kOutputs[n].caption));
+            QVERIFY2(label, qPrintable(Text(kOutputs[n].caption)));
+            QCOMPARE(label->text(), Text(kOutputs[n].captionText));
+            QCOMPARE(ShownText(Form1->OutputControl(n)), Text(kOutputs[n].initial));
+        }
+        for (int cell = 0; cell < BondCellCount; ++cell)
+            QCOMPARE(Form1->cxGrid1->model()->headerData(cell, Qt::Horizontal).toString(),
+                     Text(frontcore::kBondCaptions[cell]));
+    }
+
     void window()
     {
         QCOMPARE(Form1->windowTitle(), QStringLiteral("Form1"));

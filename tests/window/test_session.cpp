@@ -113,7 +113,7 @@ QByteArray goodFile()
     using rules::PersonalInput;
     for (const formfields::Input &input : formfields::kInputs) {
         const auto kind = input.feeds ? input.feeds->kind : PersonalInput::Merit;
-        general.inputs.insert(input.object.toString(), kind == PersonalInput::SkillLevel ? QStringLiteral("3")
+        general.inputs.insert(formfields::Text(input.object), kind == PersonalInput::SkillLevel ? QStringLiteral("3")
                                                      : kind == PersonalInput::Grade    ? QStringLiteral("A")
                                                                                        : QStringLiteral("7"));
     }

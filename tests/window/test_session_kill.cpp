@@ -92,7 +92,7 @@ session::SavedSession seededSession()
         using rules::PersonalInput;
         for (const formfields::Input &input : formfields::kInputs) {
             const auto kind = input.feeds ? input.feeds->kind : PersonalInput::Merit;
-            general.inputs.insert(input.object.toString(), kind == PersonalInput::SkillLevel ? QString::number(g)
+            general.inputs.insert(formfields::Text(input.object), kind == PersonalInput::SkillLevel ? QString::number(g)
                                                            : kind == PersonalInput::Grade    ? QStringLiteral("B")
                                                                                              : QString::number(g + 7));
         }

@@ -10,11 +10,15 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string>
 
+#include "front_core/circle_io.h"
+#include "front_core/calculation.h"
+#include "front_core/form.h"
+#include "front_core/messages.h"
 #include "number_text/number_text.h"
 #include "rules/friend_circle.h"
 #include "rules/personal_power.h"
-#include "circle_files.h"
 #include "text_list.h"
 
 namespace {
@@ -44,6 +48,20 @@ numtext::TFormatSettings Settings(Reader &in)
     return {separator.size() == 1 ? separator[0] : u'.'};
 }
 
+std::u16string Decimal(std::size_t number)
+{
+    const std::string digits = std::to_string(number);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+// What a stopped run points at and its tip, both missing when it points at
+// nothing.
+void AddMark(web::TextWriter &out, const web::Text &where, const std::u16string &tip)
+{
+    out.AddMaybe(where);
+    out.AddMaybe(where ? web::Text(tip) : std::nullopt);
+}
+
 const char16_t *Answer(const web::TextWriter &out)
 {
     g_result = out.Units();
@@ -56,35 +74,79 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE std::size_t ResultUnits() { return g_result.size(); }
 
-// In: separator, merit, 4 attributes, 20 skill levels, command value,
-// 3 grades, then every value cell of the circle.
-// Out: the error (missing when the run completed), then the texts reached.
+// The form's description (front_core/form.h), for the page to find its
+// elements by, in order.
+// Out: per input: object, kind ("text", "number", "list" or "typed"),
+// caption object, caption text, initial text, example.
+EMSCRIPTEN_KEEPALIVE const char16_t *FormInputs()
+{
+    static constexpr std::u16string_view kKinds[] = {u"text", u"number", u"list", u"typed"};
+    web::TextWriter out;
+    for (const frontcore::Input &input : frontcore::kInputs) {
+        out.Add(input.object);
+        out.Add(kKinds[static_cast<int>(input.kind)]);
+        out.Add(input.caption);
+        out.Add(input.captionText);
+        out.Add(input.initial);
+        out.Add(input.example);
+    }
+    return Answer(out);
+}
+
+// Out: per result, in the rules' order: object, caption object, caption
+// text, initial text.
+EMSCRIPTEN_KEEPALIVE const char16_t *FormOutputs()
+{
+    web::TextWriter out;
+    for (const frontcore::Output &output : frontcore::kOutputs) {
+        out.Add(output.object);
+        out.Add(output.caption);
+        out.Add(output.captionText);
+        out.Add(output.initial);
+    }
+    return Answer(out);
+}
+
+// Out: the bond cells' captions, then a fresh record's cells, then the
+// number of records the circle starts with.
+EMSCRIPTEN_KEEPALIVE const char16_t *BondCells()
+{
+    web::TextWriter out;
+    for (const std::u16string_view caption : frontcore::kBondCaptions)
+        out.Add(caption);
+    for (const std::u16string_view cell : frontcore::kFreshBond)
+        out.Add(cell);
+    out.Add(Decimal(std::size_t(frontcore::kInitialBonds)));
+    return Answer(out);
+}
+
+// In: separator, one text per input of the form (FormInputs' order), then
+// every value cell of the circle.
+// Out: the error (missing when the run completed), the object of the box to
+// point at and its tip (both missing when none), then the texts reached.
 EMSCRIPTEN_KEEPALIVE const char16_t *CalculatePersonal(const char16_t *units, std::size_t count)
 {
     Reader in(Request(units, count));
     const numtext::TFormatSettings settings = Settings(in);
-    rules::PersonalInputs inputs;
-    inputs.merit = in.Next();
-    for (auto &attribute : inputs.attributes)
-        attribute = in.Next();
-    for (auto &level : inputs.skillLevels)
-        level = in.Next();
-    inputs.commandValue = in.Next();
-    for (auto &grade : inputs.grades)
-        grade = in.Next();
+    std::vector<std::u16string> inputs;
+    for (std::size_t n = 0; n < frontcore::kInputs.size(); ++n)
+        inputs.push_back(in.Next());
+    std::vector<std::u16string> friendValues;
     while (!in.AtEnd())
-        inputs.friendValues.push_back(in.Next());
+        friendValues.push_back(in.Next());
 
-    const rules::PersonalResult result = rules::CalculatePersonal(inputs, settings);
+    const frontcore::PersonalRun run = frontcore::RunPersonal(inputs, friendValues, settings);
     web::TextWriter out;
-    out.AddMaybe(result.error);
-    for (const std::u16string &text : result.texts)
+    out.AddMaybe(run.error);
+    AddMark(out, run.markInput ? web::Text(frontcore::kInputs[*run.markInput].object) : std::nullopt, run.tip);
+    for (const std::u16string &text : run.texts)
         out.Add(text);
     return Answer(out);
 }
 
 // In: separator, then name, power and level of every record.
-// Out: the error (missing when the run completed), then one value a record
+// Out: the error (missing when the run completed), the index of the record
+// to point at and its tip (both missing when none), then one value a record
 // visited, missing where the record keeps the value it has.
 EMSCRIPTEN_KEEPALIVE const char16_t *CalculateFriendCircle(const char16_t *units, std::size_t count)
 {
@@ -99,10 +161,11 @@ EMSCRIPTEN_KEEPALIVE const char16_t *CalculateFriendCircle(const char16_t *units
         records.push_back(std::move(record));
     }
 
-    const rules::FriendCircleResult result = rules::CalculateFriendCircle(records, settings);
+    const frontcore::CircleRun run = frontcore::RunFriendCircle(records, settings);
     web::TextWriter out;
-    out.AddMaybe(result.error);
-    for (const auto &value : result.values)
+    out.AddMaybe(run.error);
+    AddMark(out, run.markRecord ? web::Text(Decimal(*run.markRecord)) : std::nullopt, run.tip);
+    for (const auto &value : run.values)
         out.AddMaybe(value);
     return Answer(out);
 }
@@ -116,26 +179,22 @@ EMSCRIPTEN_KEEPALIVE const char16_t *BondLevelTexts()
     return Answer(out);
 }
 
-// In: an error's message. Out: the text the error box shows: the message,
-// and a full stop when its last character's code is above that of "." (so a
-// message ending in ")" or "." stays as it is), as the desktop's box does.
+// In: an error's message. Out: the text the error box shows
+// (front_core/messages.h), as the desktop's box does.
 EMSCRIPTEN_KEEPALIVE const char16_t *ErrorBoxText(const char16_t *units, std::size_t count)
 {
     Reader in(Request(units, count));
-    std::u16string text = in.Next();
-    if (!text.empty() && text.back() > u'.')
-        text += u'.';
     web::TextWriter out;
-    out.Add(text);
+    out.Add(frontcore::ErrorBoxText(in.Next()));
     return Answer(out);
 }
 
-// The circle's CSV files (circle_files.h).
+// The circle's CSV files (front_core/circle_io.h).
 
 // In: the file's bytes. Out: the label of the encoding to decode them in.
 EMSCRIPTEN_KEEPALIVE const char16_t *CircleFileEncoding(const char *bytes, std::size_t count)
 {
-    const std::string_view label = web::FileEncoding(std::string_view(bytes, count));
+    const std::string_view label = frontcore::EncodingLabel(std::string_view(bytes, count));
     web::TextWriter out;
     out.Add(std::u16string(label.begin(), label.end()));
     return Answer(out);
@@ -148,13 +207,13 @@ EMSCRIPTEN_KEEPALIVE const char16_t *ImportCircle(const char16_t *units, std::si
 {
     const std::vector<web::Text> in = Request(units, count);
     const std::size_t recordCount = in.size() > 1 && in[1] ? std::size_t(std::stoul(std::string(in[1]->begin(), in[1]->end()))) : 0;
-    const web::CircleImport taken = web::ImportCircle(in.empty() ? std::nullopt : in[0], recordCount);
+    const frontcore::CircleImport taken = frontcore::ImportCircle(in.empty() ? std::nullopt : in[0], recordCount);
     web::TextWriter out;
     if (taken.refusal.empty())
         out.AddMissing();
     else
         out.Add(taken.refusal);
-    for (const web::CircleRecord &record : taken.records)
+    for (const frontcore::CircleRecord &record : taken.records)
         for (const std::u16string &cell : record)
             out.Add(cell);
     return Answer(out);
@@ -164,11 +223,11 @@ EMSCRIPTEN_KEEPALIVE const char16_t *ImportCircle(const char16_t *units, std::si
 EMSCRIPTEN_KEEPALIVE const char16_t *ExportCircle(const char16_t *units, std::size_t count)
 {
     Reader in(Request(units, count));
-    std::vector<web::CircleRecord> records;
+    std::vector<frontcore::CircleRecord> records;
     while (!in.AtEnd())
         records.push_back({in.Next(), in.Next(), in.Next(), in.Next()});
     web::TextWriter out;
-    out.Add(web::ExportCircle(records));
+    out.Add(frontcore::CircleFileText(records));
     return Answer(out);
 }
 

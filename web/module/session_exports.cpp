@@ -194,7 +194,8 @@ EMSCRIPTEN_KEEPALIVE const char16_t *DelimitedText(const char16_t *units, std::s
 
 // The page's generals. In: the command, then its arguments; "shown" is the
 // current general as the form shows it.
-//   start NAME-INPUT GENERAL  one general, the form's
+//   start GENERAL             one general, the form's; adds the object name
+//                             of the input that holds a general's name
 //   keep SHOWN
 //   add SHOWN GENERAL         appended, current
 //   switch SHOWN INDEX
@@ -203,9 +204,8 @@ EMSCRIPTEN_KEEPALIVE const char16_t *DelimitedText(const char16_t *units, std::s
 //   replace SESSION           every general, e.g. the stored ones
 //   append SESSION            after the ones there, the current one staying
 //   general INDEX             adds the general at INDEX to the answer
-//   table SHOWN ROWS          adds the comparison table; ROWS is their count,
-//                             then each row's kind ("input" or "result"),
-//                             object name and caption
+//   table SHOWN               adds the comparison table (the form's rows,
+//                             front_core/generals.h), row by row
 //   json SHOWN FOLDER         adds the whole session's document
 // Out: the count of generals, the current one's index, "1" when the form is
 // to show another general (then that general), else "", then what the
@@ -214,18 +214,16 @@ EMSCRIPTEN_KEEPALIVE const char16_t *GeneralsCommand(const char16_t *units, std:
 {
     Reader in(units, count);
     const std::u16string command = in.Next();
-    if (command == u"start") {
-        std::u16string nameInput = in.Next();
-        g_generals.emplace(in.General(), std::move(nameInput));
-    }
-    if (!g_generals)
-        g_generals.emplace(SavedGeneral{}, u"Edit1");
+    if (command == u"start" || !g_generals)
+        g_generals.emplace(command == u"start" ? in.General() : SavedGeneral{});
     frontcore::GeneralList &generals = *g_generals;
     const auto keepShown = [&] { generals.Keep(in.General()); };
 
     bool shows = false;
     Writer extra;
-    if (command == u"keep") {
+    if (command == u"start") {
+        extra.Add(frontcore::GeneralList::DefaultNameInput());
+    } else if (command == u"keep") {
         keepShown();
     } else if (command == u"add") {
         keepShown();
@@ -250,12 +248,8 @@ EMSCRIPTEN_KEEPALIVE const char16_t *GeneralsCommand(const char16_t *units, std:
         extra.General(index < generals.Count() ? generals.At(index) : SavedGeneral{});
     } else if (command == u"table") {
         keepShown();
-        std::vector<frontcore::ComparedText> rows;
-        for (std::size_t n = in.Number(); n > 0 && !in.AtEnd(); --n) {
-            const auto kind = in.Next() == u"input" ? frontcore::ComparedText::Input : frontcore::ComparedText::Result;
-            std::u16string key = in.Next();
-            rows.push_back({kind, std::move(key), in.Next()});
-        }
+        const std::vector<frontcore::ComparedText> rows = frontcore::ComparedRows();
+        extra.Number(rows.size());
         for (const auto &row : frontcore::CompareGenerals(generals.All(), rows))
             for (const std::u16string &text : row)
                 extra.Add(text);

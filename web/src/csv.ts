@@ -1,6 +1,6 @@
 // The circle in and out as CSV files, in the desktop's format. Which
 // encoding a file is read in, what is taken and what is refused are the
-// module's (web/module/circle_files.h, on the rules the desktop shares); the
+// core's (src/front_core/circle_io.h, shared with the desktop); the
 // page decodes, reads and writes the bytes with the browser's own
 // TextDecoder, TextEncoder and downloads.
 import type { Page } from './main';

@@ -9,13 +9,7 @@ import { download } from './csv';
 import { OK, showMessage } from './dialogs';
 import { copyText } from './main';
 import { Keeper, browserStorage } from './storage';
-import {
-  SessionCore,
-  type ComparedRow,
-  type GeneralsState,
-  type SavedGeneral,
-  type SavedSession,
-} from './session';
+import { SessionCore, type GeneralsState, type SavedGeneral, type SavedSession } from './session';
 
 // What the page does for the generals: read the form into a general and
 // put one into it, tell the player, and run a box with nothing else running.
@@ -28,23 +22,6 @@ export interface GeneralsHost {
   saveSoon(): void;
 }
 
-// The input that holds a general's name; the table shows it, then the title
-// (官职), then the results from the attribute score on, each with the label
-// that captions it on the form.
-const NAME_INPUT = 'Edit1';
-const COMPARED: [ComparedRow['kind'], string, string][] = [
-  ['input', 'Edit1', 'Label1'],
-  ['input', 'Edit3', 'Label3'],
-  ['result', 'Edit11', 'Label35'],
-  ['result', 'Edit12', 'Label36'],
-  ['result', 'Edit13', 'Label37'],
-  ['result', 'Edit14', 'Label38'],
-  ['result', 'Edit15', 'Label39'],
-  ['result', 'Edit16', 'Label40'],
-  ['result', 'Edit17', 'Label41'],
-  ['result', 'Label43', 'Label42'],
-];
-
 const REASONS = { damaged: '文件已损坏', newer: '文件来自更新的版本', 'too-large': '文件过大' } as const;
 
 const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
@@ -52,6 +29,7 @@ const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) 
 export class PageGenerals {
   private readonly keeper: Keeper;
   private designed!: SavedGeneral; // the form as designed: a new, empty general
+  private nameInput = ''; // the input that holds a general's name
   private count = 1;
   private current = 0;
   private selected = 0; // the column the player chose
@@ -68,7 +46,9 @@ export class PageGenerals {
   // Notes the form as designed, then restores the stored generals over it.
   start(): void {
     this.designed = this.host.capture();
-    this.note(this.core.start(NAME_INPUT, this.designed));
+    const started = this.core.start(this.designed);
+    this.nameInput = started.nameInput;
+    this.note(started.state);
     const saved = this.keeper.load((session) => session.generals.every((general) => this.fits(general)));
     if (saved !== null) this.note(this.core.replace(saved));
     this.setUpButtons();
@@ -113,9 +93,8 @@ export class PageGenerals {
     this.host.saveSoon();
   }
 
-  private rows(): { state: GeneralsState; rows: string[][] } {
-    const compared = COMPARED.map(([kind, id, caption]) => ({ kind, id, caption: byId(caption).textContent ?? '' }));
-    return this.core.table(this.host.capture(), compared);
+  private rows(): string[][] {
+    return this.core.table(this.host.capture());
   }
 
   private refreshIfShown(): void {
@@ -123,7 +102,7 @@ export class PageGenerals {
   }
 
   private refresh(): void {
-    const { rows } = this.rows();
+    const rows = this.rows();
     const head = document.createElement('tr');
     const corner = document.createElement('th');
     corner.scope = 'col';
@@ -182,8 +161,8 @@ export class PageGenerals {
     on('SwitchGeneral', () => this.switchTo(this.selected));
     on('RenameGeneral', () => this.rename());
     on('RemoveGeneral', () => this.remove());
-    on('CopyGeneralsTable', () => copyText(this.core.delimited(this.rows().rows, '\t')));
-    on('ExportGeneralsTable', () => download(this.core.delimited(this.rows().rows, ','), '武将对比.csv', 'text/csv'));
+    on('CopyGeneralsTable', () => copyText(this.core.delimited(this.rows(), '\t')));
+    on('ExportGeneralsTable', () => download(this.core.delimited(this.rows(), ','), '武将对比.csv', 'text/csv'));
     on('ExportSession', () => download(this.core.json(this.host.capture()), '战斗力存档.json', 'application/json'));
     const input = byId<HTMLInputElement>('SessionFile');
     on('ImportSession', () => {
@@ -212,14 +191,14 @@ export class PageGenerals {
 
   private name(index: number): string {
     const general = index === this.current ? this.host.capture() : this.core.general(index);
-    return general.inputs[NAME_INPUT] ?? '';
+    return general.inputs[this.nameInput] ?? '';
   }
 
   private async rename(): Promise<void> {
     const index = this.selected;
     const dialog = byId<HTMLDialogElement>('RenameDialog');
     const text = byId<HTMLInputElement>('RenameText');
-    byId('RenameLabel').textContent = `${byId('Label1').textContent}：`;
+    byId('RenameLabel').textContent = `${document.querySelector(`label[for="${this.nameInput}"]`)?.textContent ?? ''}：`;
     text.value = this.name(index);
     dialog.returnValue = '';
     const answer = await this.host.modal(
@@ -231,7 +210,7 @@ export class PageGenerals {
         }),
     );
     if (answer !== 'ok') return;
-    if (index === this.current) byId<HTMLInputElement>(NAME_INPUT).value = text.value;
+    if (index === this.current) byId<HTMLInputElement>(this.nameInput).value = text.value;
     this.changed(this.core.rename(index, text.value));
   }
 

@@ -1,15 +1,14 @@
 // The friend grid: the records of the circle, each its four cells as texts
 // (bond name, the other party's power, level, value), and the table that
 // shows them. The records here are the only store of the circle, as the
-// desktop's data controller is.
+// desktop's data controller is. The cells' captions, a fresh record and how
+// many the circle starts with are the core's (rules.ts bondCells()).
+import type { BondCells } from './rules';
 
 export const NAME = 0;
 export const POWER = 1;
 export const LEVEL = 2;
 export const VALUE = 3;
-
-export const INITIAL_RECORDS = 100;
-const freshRecord = (): string[] => ['', '', '', '0'];
 
 export class FriendGrid {
   records: string[][] = [];
@@ -19,6 +18,7 @@ export class FriendGrid {
   constructor(
     private readonly body: HTMLTableSectionElement,
     private readonly levels: string[],
+    private readonly cells: BondCells,
     private readonly onEdit: () => void,
   ) {
     body.addEventListener('input', (event) => this.edited(event));
@@ -31,7 +31,7 @@ export class FriendGrid {
 
   // As the desktop's window does when it first shows: every record a fresh one.
   fill(): void {
-    this.setRecords(Array.from({ length: INITIAL_RECORDS }, freshRecord));
+    this.setRecords(Array.from({ length: this.cells.initialCount }, () => this.freshRecord()));
   }
 
   setRecords(records: string[][]): void {
@@ -48,7 +48,7 @@ export class FriendGrid {
   // A fresh record before the current one, which it then becomes.
   insert(): void {
     const at = Math.min(this.current, this.records.length);
-    this.records.splice(at, 0, freshRecord());
+    this.records.splice(at, 0, this.freshRecord());
     this.render();
     this.focus(at);
   }
@@ -58,6 +58,19 @@ export class FriendGrid {
     this.records.splice(this.current, 1);
     this.render();
     if (this.records.length > 0) this.focus(Math.min(this.current, this.records.length - 1));
+  }
+
+  private freshRecord(): string[] {
+    return [...this.cells.fresh];
+  }
+
+  // A record's power box, scrolled into view and current: the cell an error
+  // points at.
+  powerInput(record: number): HTMLInputElement {
+    this.setCurrent(record);
+    const input = this.body.rows[record].querySelector<HTMLInputElement>(`input[data-column="${POWER}"]`)!;
+    input.scrollIntoView({ block: 'center', inline: 'nearest' });
+    return input;
   }
 
   private focus(record: number): void {
@@ -92,14 +105,15 @@ export class FriendGrid {
     header.scope = 'row';
     header.textContent = String(number);
     row.append(header);
-    row.append(this.textCell(record[NAME], NAME, 'name', `羁绊名 第${number}条`));
-    row.append(this.textCell(record[POWER], POWER, 'power', `对方个人战斗力 第${number}条`));
+    const label = (column: number) => `${this.cells.captions[column]} 第${number}条`;
+    row.append(this.textCell(record[NAME], NAME, 'name', label(NAME)));
+    row.append(this.textCell(record[POWER], POWER, 'power', label(POWER)));
 
     const levelCell = document.createElement('td');
     levelCell.className = 'level';
     const select = document.createElement('select');
     select.dataset.column = String(LEVEL);
-    select.setAttribute('aria-label', `羁绊等级 第${number}条`);
+    select.setAttribute('aria-label', label(LEVEL));
     // A level from elsewhere that is none of the six still shows, so that
     // nothing stored is lost by showing it.
     const items = ['', ...this.levels];

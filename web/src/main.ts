@@ -1,12 +1,16 @@
-// The page: the desktop program's two pages as tabs. It gathers the texts
-// the player typed, hands them to the rules (rules.ts, the WebAssembly
-// module) and shows what they return; an error the rules report goes to a
-// modal box, after the results it reached, and the page goes on.
+// The page: the desktop program's pages as tabs. It gathers the texts the
+// player typed, hands them to the core (rules.ts, the WebAssembly module)
+// and shows what they return; an error the rules report goes to a modal
+// box, after the results it reached, then the page points at the text to
+// correct, and goes on. Which inputs and results the form has, their order
+// and their initial texts are the core's form description: the page finds
+// its elements by the objects it names.
 
 import { OK, showMessage } from './dialogs';
 import { FriendGrid, LEVEL, NAME, POWER, VALUE } from './grid';
 import { decimalSeparator } from './locale';
-import { Rules, type RulesFactory } from './rules';
+import { markInput, unmark } from './marks';
+import { Rules, type FormInput, type FormOutput, type RulesFactory } from './rules';
 import { PageGenerals } from './generals';
 import { SessionCore, type SavedGeneral, type SessionModule } from './session';
 import { setUpCsv } from './csv';
@@ -15,28 +19,33 @@ declare const createRulesModule: RulesFactory;
 
 const TITLE = 'Project1';
 
+// A calculation stopped by an error: its message, and how to point at the
+// text that stopped it, once the box is answered.
+interface Stopped {
+  error: string;
+  point?: () => void;
+}
+
 const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 const box = (id: string) => byId<HTMLInputElement | HTMLSelectElement>(id);
-
-// The inputs that are kept: every box a calculation reads, the name, office
-// and technique boxes, and every list box.
-const KEPT_INPUTS = [
-  ...['Edit1', 'Edit2', 'Edit3', 'Edit4', 'Edit5', 'Edit6', 'Edit7', 'Edit9', 'Edit10'],
-  ...Array.from({ length: 23 }, (_, i) => `ComboBox${i + 1}`),
-];
-const SKILLS = Array.from({ length: 20 }, (_, i) => `ComboBox${i + 1}`);
-// The results in the order a calculation writes them, with their captions.
-const OUTPUTS = ['Edit8', 'Edit11', 'Edit12', 'Edit13', 'Edit14', 'Edit15', 'Edit16', 'Edit17', 'Label43'];
-const CAPTIONS = ['Label8', 'Label35', 'Label36', 'Label37', 'Label38', 'Label39', 'Label40', 'Label41', 'Label42'];
 
 class Page {
   readonly grid: FriendGrid;
   readonly generals: PageGenerals;
   private busy = false; // a box is open: nothing else runs, as under the desktop's modal box
+  // The form's description: every input (each one kept), the results in
+  // the order a calculation writes them.
+  readonly inputs: FormInput[];
+  readonly outputs: FormOutput[];
 
   constructor(readonly rules: Rules) {
-    this.grid = new FriendGrid(byId<HTMLTableElement>('cxGrid1TableView1').tBodies[0], rules.bondLevels(), () =>
-      this.saveSoon(),
+    this.inputs = rules.formInputs();
+    this.outputs = rules.formOutputs();
+    this.grid = new FriendGrid(
+      byId<HTMLTableElement>('cxGrid1TableView1').tBodies[0],
+      rules.bondLevels(),
+      rules.bondCells(),
+      () => this.saveSoon(),
     );
     this.generals = new PageGenerals(new SessionCore(rules.module as SessionModule), this);
   }
@@ -53,47 +62,65 @@ class Page {
     byId('CopyResults').addEventListener('click', () => void copyText(this.allResults()));
     byId('Panel1').addEventListener('input', () => this.saveSoon());
     byId('Panel1').addEventListener('change', () => this.saveSoon());
+    this.setUpCalculationKeys();
     window.addEventListener('pagehide', () => this.save());
     document.addEventListener('visibilitychange', () => document.visibilityState === 'hidden' && this.save());
     this.setUpTabs();
     setUpCsv(this);
   }
 
-  // Runs a calculation and shows its error, if any.
-  run(calculation: () => string | undefined): void {
+  // Runs a calculation and shows its error, if any; once the box is
+  // answered, the text that stopped it is pointed at.
+  run(calculation: () => Stopped | undefined): void {
     if (this.busy) return;
-    const error = calculation();
+    const stopped = calculation();
     // Kept a moment later, so that the click shows its results at once.
     this.saveSoon();
-    if (error !== undefined) void this.showError(error);
+    if (stopped !== undefined) void this.showError(stopped.error).then(() => stopped.point?.());
   }
 
-  private cal(): string | undefined {
-    const text = (id: string) => box(id).value;
+  private cal(): Stopped | undefined {
     const result = this.rules.calculatePersonal(
-      {
-        merit: text('Edit2'),
-        attributes: ['Edit4', 'Edit5', 'Edit6', 'Edit7'].map(text),
-        skillLevels: SKILLS.map(text),
-        commandValue: text('Edit10'),
-        grades: ['ComboBox21', 'ComboBox22', 'ComboBox23'].map(text),
-        friendValues: this.grid.records.map((record) => record[VALUE]),
-      },
+      this.inputs.map((input) => box(input.object).value),
+      this.grid.records.map((record) => record[VALUE]),
       decimalSeparator(),
     );
-    result.texts.forEach((value, n) => (byId(OUTPUTS[n]).textContent = value));
-    return result.error;
+    result.texts.forEach((value, n) => (byId(this.outputs[n].object).textContent = value));
+    if (result.error === undefined) return undefined;
+    const mark = result.mark;
+    return {
+      error: result.error,
+      point: mark && (() => markInput(byId<HTMLInputElement>(mark.object), mark.tip)),
+    };
   }
 
-  calfriends(): string | undefined {
+  calfriends(): Stopped | undefined {
     const records = this.grid.records.map((r) => ({ name: r[NAME], power: r[POWER], level: r[LEVEL] }));
     const result = this.rules.calculateFriendCircle(records, decimalSeparator());
     result.values.forEach((value, record) => value !== null && this.grid.setValue(record, value));
-    return result.error;
+    if (result.error === undefined) return undefined;
+    const mark = result.mark;
+    return {
+      error: result.error,
+      point: mark && (() => markInput(this.grid.powerInput(mark.record), mark.tip)),
+    };
   }
 
   async showError(message: string): Promise<void> {
     await this.modal(() => showMessage(TITLE, this.rules.errorBoxText(message), 'error', OK));
+  }
+
+  // F9 and Ctrl+Enter press the Calculation of the page on view, from any
+  // box or grid cell; Enter alone keeps its usual meaning.
+  private setUpCalculationKeys(): void {
+    document.addEventListener('keydown', (event) => {
+      if (this.busy || !(event.key === 'F9' || (event.key === 'Enter' && (event.ctrlKey || event.metaKey)))) return;
+      const panel = document.querySelector<HTMLElement>('[role=tabpanel]:not([hidden])');
+      const button = panel?.querySelector<HTMLButtonElement>('button.calculate');
+      if (!button) return;
+      event.preventDefault();
+      button.click();
+    });
   }
 
   async tell(text: string, title = TITLE): Promise<void> {
@@ -130,13 +157,9 @@ class Page {
       ]),
     );
     if (answer !== 'reset') return;
-    for (const id of KEPT_INPUTS) {
-      const control = box(id);
-      if (control instanceof HTMLSelectElement)
-        for (const option of control.options) option.selected = option.defaultSelected;
-      else control.value = control.defaultValue;
-    }
-    for (const id of OUTPUTS) byId(id).textContent = id === 'Label43' ? 'nil' : '';
+    unmark();
+    for (const input of this.inputs) box(input.object).value = input.initial;
+    for (const output of this.outputs) byId(output.object).textContent = output.initial;
     this.grid.fill();
     this.generals.reset();
     this.save();
@@ -144,12 +167,12 @@ class Page {
 
   // Caption, a tab and the value, a line a result, as the desktop copies them.
   private allResults(): string {
-    return OUTPUTS.map((id, n) => `${byId(CAPTIONS[n]).textContent}\t${byId(id).textContent}\n`).join('');
+    return this.outputs.map((output) => `${output.captionText}\t${byId(output.object).textContent}\n`).join('');
   }
 
   // Puts a general into the form; results it lacks keep their texts.
   show(saved: SavedGeneral): void {
-    for (const id of KEPT_INPUTS) {
+    for (const { object: id } of this.inputs) {
       const text = saved.inputs[id];
       if (text === undefined) continue;
       const control = box(id);
@@ -158,14 +181,14 @@ class Page {
       control.value = text;
     }
     this.grid.setRecords(saved.circle);
-    for (const id of OUTPUTS) if (saved.results[id] !== undefined) byId(id).textContent = saved.results[id];
+    for (const { object: id } of this.outputs) if (saved.results[id] !== undefined) byId(id).textContent = saved.results[id];
   }
 
   capture(): SavedGeneral {
     const inputs: Record<string, string> = {};
-    for (const id of KEPT_INPUTS) inputs[id] = box(id).value;
+    for (const { object: id } of this.inputs) inputs[id] = box(id).value;
     const results: Record<string, string> = {};
-    for (const id of OUTPUTS) results[id] = byId(id).textContent ?? '';
+    for (const { object: id } of this.outputs) results[id] = byId(id).textContent ?? '';
     return { inputs, circle: this.grid.records, results };
   }
 

@@ -11,6 +11,9 @@ export interface RulesModule {
   _malloc(bytes: number): number;
   _free(pointer: number): void;
   _ResultUnits(): number;
+  _FormInputs(): number;
+  _FormOutputs(): number;
+  _BondCells(): number;
   _CalculatePersonal(pointer: number, units: number): number;
   _CalculateFriendCircle(pointer: number, units: number): number;
   _BondLevelTexts(): number;
@@ -25,20 +28,36 @@ export type RulesFactory = () => Promise<RulesModule>;
 
 const NO_TEXT = 0xffffffff;
 
-export interface PersonalInputs {
-  merit: string;
-  attributes: string[]; // leadership, force, intelligence, politics
-  skillLevels: string[]; // twenty, in the page's order
-  commandValue: string;
-  grades: string[]; // infantry, cavalry, archers
-  friendValues: string[]; // every value cell of the circle, in record order
+// The form's description (src/front_core/form.h): the page's elements carry
+// these objects as ids.
+export interface FormInput {
+  object: string;
+  kind: 'text' | 'number' | 'list' | 'typed';
+  caption: string; // the label's id
+  captionText: string;
+  initial: string;
+  example: string; // a text a number box takes
+}
+
+export interface FormOutput {
+  object: string;
+  caption: string;
+  captionText: string;
+  initial: string;
+}
+
+export interface BondCells {
+  captions: string[]; // name, power, level, value
+  fresh: string[]; // a fresh record's cells
+  initialCount: number; // the records the circle starts with
 }
 
 export interface PersonalResult {
-  // The texts reached, in the order a run writes them: attribute score, its
-  // copy, merit, skills, technique, aptitude, personal total, circle sum, total.
+  // The texts reached, in the order of the form's outputs.
   texts: string[];
   error?: string;
+  // The number box whose text stopped the run, and what is wrong with it.
+  mark?: { object: string; tip: string };
 }
 
 export interface BondRecord {
@@ -51,6 +70,8 @@ export interface FriendCircleResult {
   // One entry a record visited; null where the record keeps its value.
   values: (string | null)[];
   error?: string;
+  // The record whose power stopped the run, and what is wrong with it.
+  mark?: { record: number; tip: string };
 }
 
 export function encode(texts: (string | null)[]): Uint16Array {
@@ -114,24 +135,53 @@ export class Rules {
     return decode(this.module.HEAPU16.slice(pointer >>> 1, (pointer >>> 1) + units));
   }
 
-  calculatePersonal(inputs: PersonalInputs, separator: string): PersonalResult {
-    const [error, ...texts] = this.call(this.module._CalculatePersonal, [
+  formInputs(): FormInput[] {
+    const texts = this.answer(this.module._FormInputs()) as string[];
+    const inputs: FormInput[] = [];
+    for (let at = 0; at + 6 <= texts.length; at += 6) {
+      const [object, kind, caption, captionText, initial, example] = texts.slice(at, at + 6);
+      inputs.push({ object, kind: kind as FormInput['kind'], caption, captionText, initial, example });
+    }
+    return inputs;
+  }
+
+  formOutputs(): FormOutput[] {
+    const texts = this.answer(this.module._FormOutputs()) as string[];
+    const outputs: FormOutput[] = [];
+    for (let at = 0; at + 4 <= texts.length; at += 4) {
+      const [object, caption, captionText, initial] = texts.slice(at, at + 4);
+      outputs.push({ object, caption, captionText, initial });
+    }
+    return outputs;
+  }
+
+  bondCells(): BondCells {
+    const texts = this.answer(this.module._BondCells()) as string[];
+    return { captions: texts.slice(0, 4), fresh: texts.slice(4, 8), initialCount: Number(texts[8]) };
+  }
+
+  // `inputs` holds the text of every input of the form, in formInputs()'
+  // order; `friendValues` every value cell of the circle.
+  calculatePersonal(inputs: string[], friendValues: string[], separator: string): PersonalResult {
+    const [error, mark, tip, ...texts] = this.call(this.module._CalculatePersonal, [
       separator,
-      inputs.merit,
-      ...inputs.attributes,
-      ...inputs.skillLevels,
-      inputs.commandValue,
-      ...inputs.grades,
-      ...inputs.friendValues,
+      ...inputs,
+      ...friendValues,
     ]);
-    return error === null ? { texts: texts as string[] } : { texts: texts as string[], error: error ?? '' };
+    const result: PersonalResult = { texts: texts as string[] };
+    if (error !== null) result.error = error ?? '';
+    if (mark !== null && mark !== undefined) result.mark = { object: mark, tip: tip ?? '' };
+    return result;
   }
 
   calculateFriendCircle(records: BondRecord[], separator: string): FriendCircleResult {
     const request: string[] = [separator];
     for (const record of records) request.push(record.name, record.power, record.level);
-    const [error, ...values] = this.call(this.module._CalculateFriendCircle, request);
-    return error === null ? { values } : { values, error: error ?? '' };
+    const [error, mark, tip, ...values] = this.call(this.module._CalculateFriendCircle, request);
+    const result: FriendCircleResult = { values };
+    if (error !== null) result.error = error ?? '';
+    if (mark !== null && mark !== undefined) result.mark = { record: Number(mark), tip: tip ?? '' };
+    return result;
   }
 
   bondLevels(): string[] {

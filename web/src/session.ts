@@ -39,12 +39,6 @@ export interface GeneralsState {
   show?: SavedGeneral;
 }
 
-export interface ComparedRow {
-  kind: 'input' | 'result';
-  id: string;
-  caption: string;
-}
-
 class Texts {
   private at = 0;
   constructor(private readonly texts: (string | null)[]) {}
@@ -166,9 +160,11 @@ export class SessionCore {
     return { state, more: answer };
   }
 
-  // The generals' list, one general: the form's.
-  start(nameInput: string, shown: SavedGeneral): GeneralsState {
-    return this.command(['start', nameInput, ...generalTexts(shown)]).state;
+  // The generals' list, one general: the form's. Also says which input
+  // holds a general's name.
+  start(shown: SavedGeneral): { state: GeneralsState; nameInput: string } {
+    const { state, more } = this.command(['start', ...generalTexts(shown)]);
+    return { state, nameInput: more.next() };
   }
   add(shown: SavedGeneral, general: SavedGeneral): GeneralsState {
     return this.command(['add', ...generalTexts(shown), ...generalTexts(general)]).state;
@@ -191,15 +187,12 @@ export class SessionCore {
   general(index: number): SavedGeneral {
     return this.command(['general', String(index)]).more.general();
   }
-  // The comparison table: a caption, then one text per general, a row each.
-  table(shown: SavedGeneral, rows: ComparedRow[]): { state: GeneralsState; rows: string[][] } {
-    const { state, more } = this.command([
-      'table',
-      ...generalTexts(shown),
-      String(rows.length),
-      ...rows.flatMap((row) => [row.kind, row.id, row.caption]),
-    ]);
-    return { state, rows: rows.map(() => Array.from({ length: state.count + 1 }, () => more.next())) };
+  // The comparison table: a caption, then one text per general, a row each
+  // (the inputs that name a general, then the results, as the core's form
+  // description has them).
+  table(shown: SavedGeneral): string[][] {
+    const { state, more } = this.command(['table', ...generalTexts(shown)]);
+    return Array.from({ length: more.number() }, () => Array.from({ length: state.count + 1 }, () => more.next()));
   }
   // The whole session's document.
   json(shown: SavedGeneral, folder = ''): string {

@@ -1,7 +1,8 @@
 // Debian's Chromium, headless, driven by playwright-core (which downloads no
 // browser), and the built page on a plain static server on loopback.
 import { after, before } from 'node:test';
-import { chromium, type Browser } from 'playwright-core';
+import assert from 'node:assert/strict';
+import { chromium, type Browser, type BrowserContextOptions, type Page } from 'playwright-core';
 import { spawn, type ChildProcess } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import { createServer } from 'node:net';
@@ -78,4 +79,22 @@ export function useChromiumAndSite(): { browser: () => Browser; url: () => strin
     server?.stop();
   });
   return { browser: () => browser!, url: () => server!.url };
+}
+
+// A page of the site in a context of its own (zh-CN, 1100 x 800 unless the
+// options say otherwise), ready for the player; a script error on it fails
+// the test when it closes.
+export async function openPageOf(
+  site: { browser: () => Browser; url: () => string },
+  options: BrowserContextOptions = {},
+  url = site.url(),
+): Promise<Page> {
+  const context = await site.browser().newContext({ locale: 'zh-CN', viewport: { width: 1100, height: 800 }, ...options });
+  const page = await context.newPage();
+  const errors: string[] = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('close', () => assert.deepEqual(errors, [], 'script errors on the page'));
+  await page.goto(url);
+  await page.waitForSelector('main[aria-busy=false]');
+  return page;
 }

@@ -5,23 +5,13 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import type { BrowserContextOptions, Page } from 'playwright-core';
-import { SHOTS, SINGLE_FILE, useChromiumAndSite } from './browser.js';
+import { SHOTS, SINGLE_FILE, openPageOf, useChromiumAndSite } from './browser.js';
 import { GB18030_FILE, LEVELS, OUTPUTS, UTF16_FILE, WORKED } from './fixtures.js';
 
 const chromiumAndSite = useChromiumAndSite();
 
-async function openPage(options: BrowserContextOptions = {}, url = chromiumAndSite.url()): Promise<Page> {
-  const context = await chromiumAndSite
-    .browser()
-    .newContext({ locale: 'zh-CN', viewport: { width: 1100, height: 800 }, ...options });
-  const page = await context.newPage();
-  const errors: string[] = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  page.on('close', () => assert.deepEqual(errors, [], 'script errors on the page'));
-  await page.goto(url);
-  await page.waitForSelector('main[aria-busy=false]');
-  return page;
-}
+const openPage = (options: BrowserContextOptions = {}, url = chromiumAndSite.url()): Promise<Page> =>
+  openPageOf(chromiumAndSite, options, url);
 
 const texts = (page: Page, selectors: string[]) =>
   Promise.all(selectors.map((selector) => page.locator(selector).textContent()));

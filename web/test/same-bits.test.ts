@@ -1,6 +1,6 @@
-// The same bits: the scenarios the native rules print (the rules' tables and
-// generated inputs, with both separators) give the same texts and errors
-// through the page's WebAssembly module, under Node.
+// The same bits: the scenarios the native build prints (the rules' tables
+// and generated inputs, with both separators) give the same texts, errors,
+// marks and tips through the page's WebAssembly module, under Node.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -15,11 +15,14 @@ const generated = process.env.CPC_SAME_BITS_COUNT ?? '1000';
 interface Scenario {
   kind: 'personal' | 'circle';
   separator: string;
-  inputs: Parameters<Rules['calculatePersonal']>[0];
+  inputs: string[];
+  friendValues: string[];
   records: [string, string, string][];
   texts: string[];
   values: (string | null)[];
   error: string | null;
+  mark: string | number | null;
+  tip: string;
 }
 
 test('the module gives the native rules\' texts and errors', async () => {
@@ -33,14 +36,16 @@ test('the module gives the native rules\' texts and errors', async () => {
   for (const [index, s] of scenarios.entries()) {
     const where = `scenario ${index} (${s.kind}, "${s.separator}")`;
     if (s.kind === 'personal') {
-      const got = rules.calculatePersonal(s.inputs, s.separator);
+      const got = rules.calculatePersonal(s.inputs, s.friendValues, s.separator);
       assert.deepEqual(got.texts, s.texts, where);
       assert.equal(got.error ?? null, s.error, where);
+      assert.deepEqual([got.mark?.object ?? null, got.mark?.tip ?? ''], [s.mark, s.tip], where);
     } else {
       const records = s.records.map(([name, power, level]) => ({ name, power, level }));
       const got = rules.calculateFriendCircle(records, s.separator);
       assert.deepEqual(got.values, s.values, where);
       assert.equal(got.error ?? null, s.error, where);
+      assert.deepEqual([got.mark?.record ?? null, got.mark?.tip ?? ''], [s.mark, s.tip], where);
     }
     ++compared;
   }

@@ -1,14 +1,13 @@
-// The page's circle files around the shared rules: the encoding named for
-// the bytes, what an import leaves in the circle, and that a written file
-// reads back.
+// The circle's CSV file as a whole: the encoding named for the bytes, what
+// an import leaves in the circle, and that a written file reads back.
 
 #include <gtest/gtest.h>
 
-#include "circle_files.h"
+#include "front_core/circle_io.h"
 
 namespace {
 
-using web::CircleRecord;
+using frontcore::CircleRecord;
 using Records = std::vector<CircleRecord>;
 
 const CircleRecord kFresh = {u"", u"", u"", u"0"};
@@ -21,13 +20,13 @@ TEST(CircleFiles, WrittenFileReadsBackButItsValues)
         {u"say \"hi\"", u"-5", u"仇敌", u"0.025"},
         kFresh,
     };
-    const std::u16string text = web::ExportCircle(records);
+    const std::u16string text = frontcore::CircleFileText(records);
     const std::u16string start =
         u"\uFEFF羁绊名,对方个人战斗力,羁绊等级,\r\n关羽,12000,结拜,60\r\n\"a,b\",,,0\r\n\"say \"\"hi\"\"\",-5,仇敌,0.025\r\n";
     EXPECT_EQ(text.substr(0, start.size()), start);
     // The page's decoder takes the byte-order mark off before the rules see
     // the text; the values are the calculation's, never the file's.
-    const web::CircleImport back = web::ImportCircle(text.substr(1), 2);
+    const frontcore::CircleImport back = frontcore::ImportCircle(text.substr(1), 2);
     EXPECT_EQ(back.refusal, u"");
     EXPECT_EQ(back.records, (Records{{u"关羽", u"12000", u"结拜", u"0"},
                                      {u"a,b", u"", u"", u"0"},
@@ -37,17 +36,17 @@ TEST(CircleFiles, WrittenFileReadsBackButItsValues)
 
 TEST(CircleFiles, ImportReplacesFromTheFirstRecordAndGrowsTheCircle)
 {
-    EXPECT_EQ(web::ImportCircle(u"甲,1\n乙", 3).records, (Records{{u"甲", u"1", u"", u"0"}, {u"乙", u"", u"", u"0"}, kFresh}));
-    EXPECT_EQ(web::ImportCircle(u"甲\n乙\n丙", 1).records.size(), 3u);
+    EXPECT_EQ(frontcore::ImportCircle(u"甲,1\n乙", 3).records, (Records{{u"甲", u"1", u"", u"0"}, {u"乙", u"", u"", u"0"}, kFresh}));
+    EXPECT_EQ(frontcore::ImportCircle(u"甲\n乙\n丙", 1).records.size(), 3u);
 }
 
 TEST(CircleFiles, RefusesWithTheSharedRulesReasonOrForTheEncoding)
 {
-    const web::CircleImport level = web::ImportCircle(u"甲,1,朋友", 100);
+    const frontcore::CircleImport level = frontcore::ImportCircle(u"甲,1,朋友", 100);
     EXPECT_TRUE(level.records.empty());
     EXPECT_TRUE(level.refusal.starts_with(u"第 1 行：")) << testing::PrintToString(level.refusal);
     EXPECT_TRUE(level.refusal.ends_with(u"\n未导入任何记录。"));
-    EXPECT_EQ(web::ImportCircle(std::nullopt, 100).refusal,
+    EXPECT_EQ(frontcore::ImportCircle(std::nullopt, 100).refusal,
               u"文件的编码无法识别：它不是 UTF-8、UTF-16 或 GB18030（GBK）编码的文本。\n未导入任何记录。");
 }
 
@@ -68,7 +67,7 @@ TEST(CircleFiles, NamesTheEncodingToDecode)
         {"\xE5\x85", "gb18030"},                 // nor a cut sequence
     };
     for (const auto &c : cases)
-        EXPECT_EQ(web::FileEncoding(c.bytes), c.encoding) << testing::PrintToString(std::string(c.bytes));
+        EXPECT_EQ(frontcore::EncodingLabel(c.bytes), c.encoding) << testing::PrintToString(std::string(c.bytes));
 }
 
 }  // namespace

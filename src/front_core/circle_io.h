@@ -1,0 +1,73 @@
+#pragma once
+// The friend circle's CSV file as a whole, the same for every front end:
+// which encoding its bytes are in, what an import leaves in the circle, the
+// file a circle is written as, and the texts of a refusal. What a file may
+// hold is circle_file.h's; the splitting and quoting, delimited.h's. Text
+// is UTF-16 here and UTF-8 only inside, around libcsv.
+//
+// - Read: EncodingLabel names the encoding the bytes are to be decoded in
+//   (circlecsv::DetectEncoding), which the front end does strictly; the
+//   text then goes to ImportCircle. An import replaces the records from the
+//   first on and grows the circle when the file holds more; records past
+//   the file's become fresh; a file's values are never taken (a fresh
+//   record's value until the calculation, which runs right after).
+// - Written: a header line of the column captions (form.h), then every
+//   record, name, power, level, value; comma-separated, CRLF, a field quoted
+//   only when it holds a comma, quote or line break; the text led by a
+//   byte-order mark (U+FEFF), encoded as UTF-8.
+//
+// Ex: ImportCircle(u"甲,1\n乙", 3) -> {甲,1,,0}, {乙,,,0}, {,,,0}
+// Ex: CircleFileText({{u"关羽", u"12000", u"结拜", u"60"}})
+//     -> u"\uFEFF羁绊名,对方个人战斗力,羁绊等级,\r\n关羽,12000,结拜,60\r\n"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "front_core/form.h"
+
+namespace frontcore {
+
+using CircleRecord = std::array<std::u16string, BondCellCount>;
+
+// The refusal of bytes that decode in none of the encodings, and the line
+// every refusal of a file ends with.
+inline constexpr std::u16string_view kUndecodable =
+    u"文件的编码无法识别：它不是 UTF-8、UTF-16 或 GB18030（GBK）编码的文本";
+inline constexpr std::u16string_view kNothingImported = u"\n未导入任何记录。";
+
+// "utf-8", "utf-16le", "utf-16be" or "gb18030": the labels decoders take.
+std::string_view EncodingLabel(std::string_view bytes);
+
+// A file's records as written (name, power, level: its values are never
+// taken), or why it is refused, its line named (circle_file.h).
+struct CircleText {
+    std::vector<std::array<std::u16string, 3>> records;
+    std::u16string refusal;  // empty when the file may be taken
+};
+CircleText ReadCircleText(std::u16string_view text);
+
+// The level as stored for a text typed in a file or pasted: one of the six
+// or empty; nothing when it names none of them.
+std::optional<std::u16string> LevelItem(std::u16string_view text);
+
+struct CircleImport {
+    std::vector<CircleRecord> records;  // every record of the circle after the import
+    std::u16string refusal;             // empty when the file was taken
+};
+
+// `text` is the file decoded, or nothing when its bytes would not decode in
+// the encoding EncodingLabel named. `recordCount` is the circle's now.
+CircleImport ImportCircle(const std::optional<std::u16string> &text, std::size_t recordCount);
+
+// A table as a CSV file's text: led by a byte-order mark, comma-separated,
+// each line ended by CRLF.
+std::u16string CsvFileText(const std::vector<std::vector<std::u16string>> &rows);
+
+// The circle as its CSV file's text, header first.
+std::u16string CircleFileText(const std::vector<CircleRecord> &records);
+
+}  // namespace frontcore

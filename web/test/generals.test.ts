@@ -157,7 +157,15 @@ describe('generals on the page', () => {
     await page.locator('#RenameDialog[open]').waitFor();
     await page.fill('#RenameText', name);
     await page.locator('#RenameDialog').getByRole('button', { name: '确定' }).click();
+    // The dialog closes a moment after the click.
+    await page.waitForFunction(
+      (name) => [...document.querySelectorAll('#GeneralsTable tbody tr:first-child td')].some((td) => td.textContent === name),
+      name,
+    );
   }
+
+  // An import reads its file a moment after it is chosen.
+  const generalsShown = (page: Page, count: number) => page.locator('#GeneralsTable thead button').nth(count - 1).waitFor();
 
   test('the generals, each with its results, are kept over a reload', async () => {
     const page = await openPage();
@@ -224,6 +232,7 @@ describe('generals on the page', () => {
     await other.fill('#Edit1', '刘备');
     await other.click('#Tab3');
     await other.setInputFiles('#SessionFile', { name: 's.json', mimeType: 'application/json', buffer: exported });
+    await generalsShown(other, 3);
     assert.deepEqual(await headers(other), ['武将 1（当前）', '武将 2', '武将 3']);
     const names = await other.evaluate(() =>
       [...document.querySelectorAll('#GeneralsTable tbody tr:first-child td')].map((td) =>
@@ -260,6 +269,7 @@ describe('generals on the page', () => {
     }));
     const buffer = Buffer.from(JSON.stringify({ format: 'combat-power-session', version: 2, ...session }));
     await page.setInputFiles('#SessionFile', { name: 'twenty.json', mimeType: 'application/json', buffer });
+    await generalsShown(page, 21);
     assert.equal((await headers(page)).length, 21);
 
     const times = await page.evaluate(() => {

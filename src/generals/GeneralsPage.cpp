@@ -52,26 +52,32 @@ GeneralsPage::GeneralsPage(TForm1 *form, SessionKeeper *keeper)
     // Compact rows, as in the friend grid.
     table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
 
+    // Two rows, so that the window keeps its designed width: the generals'
+    // commands and the table's, then the session's files under the latter.
     auto *buttons = new QHBoxLayout;
-    const auto addButton = [this, buttons](const char *name, const QString &text, void (GeneralsPage::*action)()) {
+    auto *files = new QHBoxLayout;
+    const auto addButton = [this](QHBoxLayout *row, const char *name, const QString &text,
+                                  void (GeneralsPage::*action)()) {
         auto *button = new QPushButton(text, this);
         button->setObjectName(QLatin1StringView(name));
         connect(button, &QPushButton::clicked, this, [this, action] { Application->Guard([this, action] { (this->*action)(); }); });
-        buttons->addWidget(button);
+        row->addWidget(button);
     };
-    addButton("AddGeneral", u"新建武将"_s, &GeneralsPage::addEmpty);
-    addButton("CopyGeneral", u"复制当前武将"_s, &GeneralsPage::addCopy);
-    addButton("SwitchGeneral", u"切换到此武将"_s, &GeneralsPage::switchToSelected);
-    addButton("RenameGeneral", u"改名…"_s, &GeneralsPage::renameSelected);
-    addButton("RemoveGeneral", u"删除…"_s, &GeneralsPage::removeSelected);
+    addButton(buttons, "AddGeneral", u"新建武将"_s, &GeneralsPage::addEmpty);
+    addButton(buttons, "CopyGeneral", u"复制当前武将"_s, &GeneralsPage::addCopy);
+    addButton(buttons, "SwitchGeneral", u"切换到此武将"_s, &GeneralsPage::switchToSelected);
+    addButton(buttons, "RenameGeneral", u"改名…"_s, &GeneralsPage::renameSelected);
+    addButton(buttons, "RemoveGeneral", u"删除…"_s, &GeneralsPage::removeSelected);
     buttons->addStretch();
-    addButton("CopyGeneralsTable", u"复制表格"_s, &GeneralsPage::copyTable);
-    addButton("ExportGeneralsTable", u"导出 CSV…"_s, &GeneralsPage::exportTable);
-    addButton("ExportSession", u"导出存档…"_s, &GeneralsPage::exportSession);
-    addButton("ImportSession", u"导入存档…"_s, &GeneralsPage::importSession);
+    addButton(buttons, "CopyGeneralsTable", u"复制表格"_s, &GeneralsPage::copyTable);
+    addButton(buttons, "ExportGeneralsTable", u"导出 CSV…"_s, &GeneralsPage::exportTable);
+    files->addStretch();
+    addButton(files, "ExportSession", u"导出存档…"_s, &GeneralsPage::exportSession);
+    addButton(files, "ImportSession", u"导入存档…"_s, &GeneralsPage::importSession);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
+    layout->addLayout(files);
     layout->addWidget(table_);
 
     connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {

@@ -183,6 +183,11 @@ void TestGenerals::addSwitchAndCompare()
     QVERIFY(column(run, 0).last() != column(run, 2).last());
     QVERIFY(run.page->table()->horizontalHeaderItem(2)->text().contains(u"当前"_s));
 
+    // With CPC_SHOTS set to a folder, the page is saved there as a picture
+    // (docs/generals.png).
+    if (const QString shots = qEnvironmentVariable("CPC_SHOTS"); !shots.isEmpty())
+        run.form->grab().save(QDir(shots).filePath(u"generals.png"_s));
+
     // A double click switches; each general kept its own circle.
     emit run.page->table()->cellDoubleClicked(0, 0);
     QCOMPARE(run.generals()->current(), 0);

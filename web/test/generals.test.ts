@@ -16,6 +16,7 @@ import { SessionCore, type SavedGeneral, type SavedSession, type SessionModule }
 import { BUILD, SHOTS, useChromiumAndSite } from './browser.js';
 import { WORKED, OUTPUTS } from './fixtures.js';
 
+const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 const FIXTURES = resolve(process.env.CPC_SESSION_FIXTURES ?? 'tests/fixtures/session');
 // The desktop's session files (tests/support/session_files_driver.cpp), from
 // the desktop's test tree, which scripts/test.sh builds before these checks.
@@ -139,6 +140,15 @@ describe('generals on the page', () => {
     return page;
   }
 
+  // What axe-core finds wrong on the page as it is.
+  async function violations(page: Page): Promise<string[]> {
+    await page.addScriptTag({ path: axePath });
+    return page.evaluate(async () => {
+      const axe = (window as unknown as { axe: { run(): Promise<{ violations: { id: string }[] }> } }).axe;
+      return (await axe.run()).violations.map((v) => v.id);
+    });
+  }
+
   const column = (page: Page, general: number) =>
     page.locator(`#GeneralsTable tbody td[data-general="${general}"]`).allTextContents();
   const headers = (page: Page) => page.locator('#GeneralsTable thead button').allTextContents();
@@ -164,8 +174,9 @@ describe('generals on the page', () => {
     );
   }
 
-  // An import reads its file a moment after it is chosen.
-  const generalsShown = (page: Page, count: number) => page.locator('#GeneralsTable thead button').nth(count - 1).waitFor();
+  // An import reads its file, and a box's answer acts, a moment later.
+  const generalsShown = (page: Page, count: number) =>
+    page.waitForFunction((n) => document.querySelectorAll('#GeneralsTable thead button').length === n, count);
 
   test('the generals, each with its results, are kept over a reload', async () => {
     const page = await openPage();
@@ -180,6 +191,7 @@ describe('generals on the page', () => {
     await rename(page, '张飞');
     assert.deepEqual(await headers(page), ['武将 1', '武将 2（当前）']);
     assert.equal(await page.locator('#Label43').textContent(), 'nil'); // the new one, never calculated
+    assert.deepEqual(await violations(page), []);
 
     await page.reload();
     await page.waitForSelector('main[aria-busy=false]');
@@ -201,6 +213,7 @@ describe('generals on the page', () => {
     await page.locator('#GeneralsTable td[data-general="1"]').first().click();
     await page.click('#RemoveGeneral');
     assert.equal(await answerBox(page, '删除'), '删除武将“张飞”？它的输入和朋友圈将一并删除。');
+    await generalsShown(page, 1);
     assert.deepEqual(await headers(page), ['武将 1（当前）']);
     await page.context().close();
   });
@@ -292,7 +305,7 @@ describe('generals on the page', () => {
     await page.context().close();
   });
 
-  test('a phone of 375 px: the buttons and the table within reach, no sideways scrolling', async () => {
+  test('a phone of 375 px: the buttons and the table within reach, no sideways scrolling, nothing for axe-core', async () => {
     const page = await openPage({ viewport: { width: 375, height: 667 }, isMobile: true, hasTouch: true });
     await page.click('#Tab3');
     await page.click('#CopyGeneral');
@@ -309,6 +322,7 @@ describe('generals on the page', () => {
       assert.ok(button.right <= 375);
       assert.ok(button.height >= 44);
     }
+    assert.deepEqual(await violations(page), []);
     await page.screenshot({ path: join(SHOTS, 'generals-375.png'), fullPage: true });
     await page.context().close();
   });

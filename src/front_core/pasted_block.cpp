@@ -71,7 +71,8 @@ PastedBlock ReadPastedBlock(std::u16string_view text, const std::vector<BlockCol
                 break;
             case BlockColumn::List: {
                 const std::optional<std::u16string> item = listItem ? listItem(field) : field;
-                if (!item || !(item->empty() || std::ranges::find(column.items, *item) != column.items.end()))
+                const auto &items = column.items;
+                if (!item || !(item->empty() || std::find(items.begin(), items.end(), *item) != items.end()))
                     return Refused(u"粘贴内容的第 " + Number(line + 1) + u" 行：" + column.caption + u"“" + field
                                    + u"”不是" + Joined(column.items) + u"之一。");
                 cells.emplace_back(*item);

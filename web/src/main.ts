@@ -57,6 +57,7 @@ class Page {
     document.addEventListener('visibilitychange', () => document.visibilityState === 'hidden' && this.save());
     this.setUpTabs();
     setUpCsv(this);
+    this.grid.connect(this);
   }
 
   // Runs a calculation and shows its error, if any.

@@ -92,6 +92,8 @@ test('the worked example, an error, the circle, page switches, a reload, a GB180
   writeFileSync(csv, GB18030_FILE);
   const input = await page.$('#CsvFile');
   await (input as unknown as { uploadFile(path: string): Promise<void> }).uploadFile(csv);
+  // The circle holds a record: the import asks first.
+  assert.equal(await answerBox(page, '是(Y)'), '导入的记录将替换朋友圈里现有的记录（可以用 Ctrl+Z 撤销）。继续导入吗？');
   await page.waitForFunction(() => document.querySelector<HTMLInputElement>('tbody td.name input')?.value === '关羽');
   assert.equal(await page.$eval(`${row(1)} td.power input`, (e) => (e as HTMLInputElement).value), '10000');
   await page.waitForFunction(() => document.querySelector('tbody tr:nth-child(2) td.value')?.textContent === '40');

@@ -108,6 +108,13 @@ export class FriendGrid {
     this.redoButton = document.getElementById('RedoRecords') as HTMLButtonElement;
     this.undoButton.addEventListener('click', () => this.undo());
     this.redoButton.addEventListener('click', () => this.redo());
+    // The keys go on working on the grid's buttons, after a press of 撤销.
+    this.undoButton.parentElement!.addEventListener('keydown', (event) => {
+      const command = this.historyKey(event);
+      if (command === undefined) return;
+      event.preventDefault();
+      command();
+    });
     this.updateButtons();
   }
 
@@ -189,14 +196,14 @@ export class FriendGrid {
   private restore(records: Records): void {
     const hadFocus = this.body.contains(document.activeElement);
     const column = this.anchor.column;
-    const left = this.records;
+    const shown = this.records;
     this.records = copyOf(records);
     this.committed = copyOf(records);
     this.render();
     this.updateButtons();
     // The focus goes to the first record that changed, to show what came back.
     let row = 0;
-    while (row < this.records.length - 1 && row < left.length && sameEntries([this.records[row]], [left[row]])) ++row;
+    while (row < this.records.length - 1 && row < shown.length && sameEntries([this.records[row]], [shown[row]])) ++row;
     if (this.records.length > 0) {
       if (hadFocus) this.focus({ row, column });
       else {
@@ -288,8 +295,8 @@ export class FriendGrid {
       // One cell's text keeps the text keys, but not undo: an edit under
       // way is undone whole, as on the desktop.
       const block = this.isBlock() || !(target instanceof HTMLInputElement);
-      if (key === 'z' && !event.shiftKey) handled(() => this.undo());
-      else if ((key === 'y' && !event.shiftKey) || (key === 'z' && event.shiftKey)) handled(() => this.redo());
+      const history = this.historyKey(event);
+      if (history !== undefined) handled(history);
       else if (key === 'c' && block) handled(() => void this.copy());
       else if (key === 'x' && block) handled(() => this.cut());
       else if (key === 'v' && !(target instanceof HTMLInputElement))
@@ -306,6 +313,15 @@ export class FriendGrid {
       this.corner = this.anchor;
       this.showBlock();
     }
+  }
+
+  // Undo for Ctrl+Z, redo for Ctrl+Y and Ctrl+Shift+Z.
+  private historyKey(event: KeyboardEvent): (() => void) | undefined {
+    if (!(event.ctrlKey || event.metaKey) || event.altKey) return undefined;
+    const key = event.key.toLowerCase();
+    if (key === 'z' && !event.shiftKey) return () => this.undo();
+    if ((key === 'y' && !event.shiftKey) || (key === 'z' && event.shiftKey)) return () => this.redo();
+    return undefined;
   }
 
   // Whether Shift and an arrow move the block rather than the caret.

@@ -118,7 +118,8 @@ describe('undo and redo', () => {
     assert.deepEqual((await cells(page))[0], ['关羽', '12000', '结拜', '60']);
     await page.click('#UndoRecords');
     assert.deepEqual(await cells(page), before);
-    await page.click('#RedoRecords');
+    // The keys work on the grid's buttons too.
+    await page.keyboard.press('Control+Y');
     assert.deepEqual((await cells(page)).slice(0, 2), [
       ['关羽', '12000', '结拜', '60'],
       ['张飞', '10000', '亲密', '40'],

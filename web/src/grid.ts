@@ -346,6 +346,8 @@ export class FriendGrid {
   private pointerDown(event: PointerEvent): void {
     const from = this.cellOf(event.target);
     if (event.button !== 0 || from === null) return;
+    // A finger moving on the grid scrolls it.
+    if (event.pointerType !== 'mouse' && !event.shiftKey) return;
     if (event.shiftKey && this.body.contains(document.activeElement)) {
       // The focus stays where the block started.
       event.preventDefault();
@@ -444,6 +446,10 @@ export class FriendGrid {
       this.rendering = false;
     }
     this.marked = [];
+    // The block starts again from a cell that is still there.
+    const row = Math.max(0, Math.min(this.anchor.row, this.records.length - 1));
+    this.anchor = { row, column: this.anchor.column };
+    this.corner = this.anchor;
     this.body.rows[this.current]?.classList.add('current');
   }
 

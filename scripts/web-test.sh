@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Every check of the web page; exits non-zero when one fails. Installs the
 # Debian and npm packages it needs, builds (scripts/web/build.sh), then:
-# - the number, rules and CSV tests as WebAssembly, under Node (ctest);
+# - the number, rules, CSV and pasted-block tests as WebAssembly, under Node (ctest);
 # - the same bits: the native rules' results for their tables and generated
 #   inputs against the module's, under Node;
 # - the page in Debian's Chromium, headless: the player's steps, CSV files,
-#   kept work, a phone's viewport, the single-file page from file://, and
-#   axe-core on both pages (screenshots go to build/web/screenshots);
+#   kept work, a phone's viewport, the single-file page from file://, the
+#   friend grid's undo, import question and blocks, and axe-core on both
+#   pages (screenshots go to build/web/screenshots);
 # - the player's steps again in Debian's Firefox ESR, through puppeteer-core.
 # Runs as root or not, with no display; the tests get a scratch home.
 set -euo pipefail
@@ -33,7 +34,7 @@ step "Same bits, the page in Chromium and Firefox ESR, accessibility"
 cd "$root"
 # One file at a time, in this order: the browsers would compete for 2 cores.
 failed=()
-for check in same-bits page form accessibility firefox; do
+for check in same-bits page form grid accessibility firefox; do
   CPC_WEB_BUILD="$build" node --test "web/.out/test/$check.test.js" || failed+=("$check")
 done
 if ((${#failed[@]})); then

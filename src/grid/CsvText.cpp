@@ -84,11 +84,6 @@ std::optional<QString> decodeGb18030(QByteArrayView bytes)
 
 }  // namespace
 
-char detectSeparator(QByteArrayView utf8)
-{
-    return circlecsv::DetectSeparator(view(utf8));
-}
-
 QString decodeFile(QByteArrayView bytes, QString *error)
 {
     std::optional<QString> text;
@@ -112,16 +107,6 @@ QString decodeFile(QByteArrayView bytes, QString *error)
     }
     error->clear();
     return *text;
-}
-
-Table readFile(QByteArrayView bytes)
-{
-    QString error;
-    const QString text = decodeFile(bytes, &error);
-    if (!error.isEmpty())
-        return {{}, error, 0};
-    const QByteArray utf8 = text.toUtf8();
-    return fromRows(circlecsv::ParseDelimited(view(utf8), detectSeparator(utf8), true));
 }
 
 Table readText(const QString &text, char separator)

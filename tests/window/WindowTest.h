@@ -15,6 +15,7 @@
 #include <QPushButton>
 
 #include "Unit1.h"
+#include "grid/CsvText.h"
 #include "platform/Application.h"
 
 struct ShownBox {
@@ -209,3 +210,18 @@ inline QStringList shownResults(const TForm1 *form)
         texts << formfields::ShownText(form->OutputControl(n));
     return texts;
 }
+
+namespace csvtext {
+
+// A CSV file this program wrote (UTF-8, comma-separated), read back for a
+// test to compare with what was written.
+inline Table readFile(QByteArrayView bytes)
+{
+    QString error;
+    const QString text = decodeFile(bytes, &error);
+    if (!error.isEmpty())
+        return {{}, error, 0};
+    return readText(text, ',');
+}
+
+}  // namespace csvtext

@@ -46,8 +46,10 @@ Table fromRows(const circlecsv::Rows &rows)
     return table;
 }
 
-// Decodes all of `bytes` or nothing: a byte sequence the encoding does not
-// have fails the whole text rather than turning into replacement characters.
+// Decodes `bytes` or nothing: a byte sequence the encoding does not have
+// fails the whole text rather than turning into replacement characters. An
+// incomplete sequence at the very end is not an error: the decoder keeps it
+// for bytes that never come, and the text ends before it.
 // By reference: a moved ICU-backed decoder no longer reports errors.
 std::optional<QString> decodeStrictly(QStringDecoder &&decoder, QByteArrayView bytes)
 {
@@ -78,7 +80,7 @@ std::optional<QString> decodeGb18030(QByteArrayView bytes)
     QStringDecoder decoder("GB18030");
     if (!decoder.isValid())
         return std::nullopt;
-    return decodeStrictly(std::move(decoder), bytes);  // a reference, not moved
+    return decodeStrictly(std::move(decoder), bytes);  // binds the reference; the decoder stays here
 #endif
 }
 

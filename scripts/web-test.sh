@@ -10,6 +10,9 @@
 #   pages (screenshots go to build/web/screenshots);
 # - the player's steps again in Debian's Firefox ESR, through puppeteer-core.
 # Runs as root or not, with no display; the tests get a scratch home.
+# The native rules' driver of the same-bits check is CPC_RULES_DRIVER when
+# that names a built program (scripts/test.sh passes build/test's); else it
+# is built here, in build/web/native.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/web"
@@ -17,9 +20,13 @@ step() { echo "== $* ($(date -u +%T))" >&2; }
 
 step "Build"
 "$root/scripts/web/build.sh"
-cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCPC_NO_GUI=ON -DCPC_BUILD_TESTS=ON -DCPC_WERROR=ON >/dev/null
-nice cmake --build "$build/native" -j2 --target rules_json_driver
+if [[ ! -x ${CPC_RULES_DRIVER:-} ]]; then
+  cmake -S "$root" -B "$build/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCPC_NO_GUI=ON -DCPC_BUILD_TESTS=ON -DCPC_WERROR=ON >/dev/null
+  nice cmake --build "$build/native" -j2 --target rules_json_driver
+  CPC_RULES_DRIVER="$build/native/tests/rules/rules_json_driver"
+fi
+export CPC_RULES_DRIVER
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT

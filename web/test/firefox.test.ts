@@ -127,6 +127,37 @@ test('the grid: undo and redo by the keys, a spreadsheet block pasted and calcul
   await page.close();
 });
 
+test('after an error box the box and the grid cell are marked with their tips; F9 calculates', { skip }, async () => {
+  const page = await open(server.url);
+  const marked = () =>
+    page.evaluate(() => {
+      const element = document.activeElement as HTMLInputElement;
+      return [
+        element.getAttribute('aria-invalid'),
+        document.getElementById(element.getAttribute('aria-describedby') ?? '')?.textContent ?? null,
+        element.value.slice(element.selectionStart ?? 0, element.selectionEnd ?? 0),
+      ];
+    });
+  await page.locator('#Edit4').fill('9８');
+  await page.click('#Button2');
+  await answerBox(page, 'OK');
+  assert.deepEqual(await marked(), ['true', '“9８”里有全角字符。请输入半角数字，例如 98', '9８']);
+  await page.keyboard.type('98');
+  await page.keyboard.press('F9');
+  assert.equal(await page.$eval('#Label43', (e) => e.textContent), '168.7');
+
+  await page.click('#Tab2');
+  await fillRecord(page, 40, '刘备', '12.5', '结拜');
+  await page.click('#Button1');
+  await answerBox(page, 'OK');
+  assert.deepEqual(await marked(), [
+    'true',
+    '对方个人战斗力“12.5”不是整数。请输入半角数字，不带逗号、小数点或空格，例如 25000',
+    '12.5',
+  ]);
+  await page.close();
+});
+
 test('a phone of 375 × 667, and the single-file page from a file', { skip }, async () => {
   const phone = await open(server.url, 375, 667);
   await phone.click('#Button2');

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Runs each built fuzz target for SECONDS from its seed corpus; builds nothing.
-# Usage: fuzz/run-all.sh SECONDS [BUILD_DIR]   (BUILD_DIR defaults to build/fuzz,
-# the fuzz preset's). Exits non-zero when any target finds a crash, a
-# sanitizer report or a broken invariant; the input is left in the printed
-# artifacts directory.
+# Usage: fuzz/run-all.sh SECONDS [BUILD_DIR [TARGET...]]   (BUILD_DIR defaults
+# to build/fuzz, the fuzz preset's; the targets to all four: str_to_float
+# str_to_int float_to_str extended). Exits non-zero when any target finds a
+# crash, a sanitizer report or a broken invariant; the input is left in the
+# printed artifacts directory.
 set -u
 
 seconds=${1:?usage: $0 SECONDS [BUILD_DIR]}
 here=$(cd "$(dirname "$0")" && pwd)
 build=${2:-$here/../build/fuzz}
-targets=(str_to_float str_to_int float_to_str extended)
+targets=("${@:3}")
+((${#targets[@]})) || targets=(str_to_float str_to_int float_to_str extended)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/cpc-fuzz.XXXXXX")
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:abort_on_error=1}

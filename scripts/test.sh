@@ -34,5 +34,6 @@ cmake -S "$root" -B "$arm" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$arm" -j"$jobs"
 (cd "$arm" && ctest --output-on-failure -j"$jobs" "$@")
 
-# The web page: the same libraries as WebAssembly, the page in browsers.
-bash "$root/scripts/web-test.sh"
+# The web page: the same libraries as WebAssembly, the page in browsers; the
+# native rules it compares with are build/test's.
+CPC_RULES_DRIVER="$build/tests/rules/rules_json_driver" bash "$root/scripts/web-test.sh"

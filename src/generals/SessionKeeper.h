@@ -60,8 +60,6 @@ public:
     // The form as designed: a new, empty general.
     const session::SavedGeneral &Designed() const { return designed_; }
 
-    const session::SessionFile &File() const { return file_; }
-
 private:
     void noteDesigned();
     void askReset();

@@ -47,8 +47,10 @@ Table fromRows(const circlecsv::Rows &rows)
     return table;
 }
 
-// Decodes all of `bytes` or nothing: a byte sequence the encoding does not
-// have fails the whole text rather than turning into replacement characters.
+// Decodes `bytes` or nothing: a byte sequence the encoding does not have
+// fails the whole text rather than turning into replacement characters. An
+// incomplete sequence at the very end is not an error: the decoder keeps it
+// for bytes that never come, and the text ends before it.
 // By reference: a moved ICU-backed decoder no longer reports errors.
 std::optional<QString> decodeStrictly(QStringDecoder &&decoder, QByteArrayView bytes)
 {
@@ -79,16 +81,11 @@ std::optional<QString> decodeGb18030(QByteArrayView bytes)
     QStringDecoder decoder("GB18030");
     if (!decoder.isValid())
         return std::nullopt;
-    return decodeStrictly(std::move(decoder), bytes);  // a reference, not moved
+    return decodeStrictly(std::move(decoder), bytes);  // binds the reference; the decoder stays here
 #endif
 }
 
 }  // namespace
-
-char detectSeparator(QByteArrayView utf8)
-{
-    return circlecsv::DetectSeparator(view(utf8));
-}
 
 QString decodeFile(QByteArrayView bytes, QString *error)
 {
@@ -113,16 +110,6 @@ QString decodeFile(QByteArrayView bytes, QString *error)
     }
     error->clear();
     return *text;
-}
-
-Table readFile(QByteArrayView bytes)
-{
-    QString error;
-    const QString text = decodeFile(bytes, &error);
-    if (!error.isEmpty())
-        return {{}, error, 0};
-    const QByteArray utf8 = text.toUtf8();
-    return fromRows(circlecsv::ParseDelimited(view(utf8), detectSeparator(utf8), true));
 }
 
 Table readText(const QString &text, char separator)

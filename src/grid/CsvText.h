@@ -4,8 +4,9 @@
 // rules are front_core/delimited.h's (libcsv, RFC 4180), shared with every
 // front end; here are the bytes of files and the QString side.
 //
-// A file's bytes are decoded before they are split (decodeFile), in the
-// encoding circlecsv::DetectEncoding names.
+// A file's bytes are decoded here (decodeFile), in the encoding
+// circlecsv::DetectEncoding names; what the text holds is its reader's to
+// say (the circle's files: circlecsv::ReadCircleFile).
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -28,17 +29,12 @@ struct Table {
     int errorLine = 0;
 };
 
-// The separator of a file (circlecsv::DetectSeparator).
-char detectSeparator(QByteArrayView utf8);
-
 // A file's text; empty, with `error` set in Chinese, when the bytes are
 // none of the encodings above.
 QString decodeFile(QByteArrayView bytes, QString *error);
 
-// A file as bytes, decoded, the separator detected, read strictly.
-Table readFile(QByteArrayView bytes);
-
-// Text already decoded, split at `separator`.
+// Text already decoded, split at `separator`, read leniently (a misplaced
+// quote is text), as the clipboard's text is.
 Table readText(const QString &text, char separator);
 
 // One line per row, each ended by `lineEnd`.

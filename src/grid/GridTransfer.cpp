@@ -4,8 +4,12 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "front_core/circle_io.h"
+#include "front_core/pasted_block.h"
 #include "grid/CsvText.h"
 #include "grid/GridColumn.h"
 #include "grid/GridModel.h"
@@ -18,23 +22,31 @@ namespace {
 
 const QString kNothingImported =
     QString::fromUtf16(frontcore::kNothingImported.data(), qsizetype(frontcore::kNothingImported.size()));
-const QString kNothingPasted = u"\n未粘贴任何内容。"_s;
 
-// The text a cell of `column` takes for `text`: a list column's item as
-// `format` reads it; nothing when the column cannot take it.
-std::optional<QString> cellText(const GridColumn *column, const QString &text, const FileFormat &format)
+std::u16string_view view(const QString &text)
 {
-    if (column->editor() != GridColumn::FixedList)
-        return text;
-    const std::optional<QString> item = format.listItem ? format.listItem(text) : text;
-    if (!item || !(item->isEmpty() || column->items().contains(*item)))
-        return std::nullopt;
-    return item;
+    return {reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())};
 }
 
-QString refusal(const GridColumn *column, const QString &text)
+QString fromView(std::u16string_view text)
 {
-    return u"%1“%2”不是%3之一。"_s.arg(column->caption(), text, column->items().join(u'、'));
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+// The model's columns as the shared paste rules see them.
+std::vector<circlecsv::BlockColumn> blockColumns(const GridModel &model)
+{
+    std::vector<circlecsv::BlockColumn> columns;
+    for (const GridColumn *column : model.columns()) {
+        circlecsv::BlockColumn &shared = columns.emplace_back();
+        shared.kind = column->editor() == GridColumn::FixedList ? circlecsv::BlockColumn::List
+                      : column->editor() == GridColumn::Label   ? circlecsv::BlockColumn::ReadOnly
+                                                                : circlecsv::BlockColumn::Text;
+        shared.caption = view(column->caption());
+        for (const QString &item : column->items())
+            shared.items.emplace_back(view(item));
+    }
+    return columns;
 }
 
 }  // namespace
@@ -101,53 +113,33 @@ QString copyBlock(const GridModel &model, int top, int left, int bottom, int rig
     return csvtext::writeText(rows, '\t', u"\n");
 }
 
-QString filledBlock(const QString &text, int rows, int columns)
+Pasted pasteBlock(GridModel &model, int row, int column, int selectedRows, int selectedColumns, const QString &text,
+                  const FileFormat &format)
 {
-    const csvtext::Table table = csvtext::readText(text, '\t');
-    if (!table.error.isEmpty() || table.records.size() != 1 || table.records[0].fields.size() != 1)
-        return text;
-    const QList<QStringList> block(rows, QStringList(columns, table.records[0].fields[0]));
-    return csvtext::writeText(block, '\t', u"\n");
-}
-
-Pasted pasteBlock(GridModel &model, int row, int column, const QString &text, const FileFormat &format)
-{
-    const csvtext::Table table = csvtext::readText(text, '\t');
-    if (!table.error.isEmpty())
-        return {u"粘贴内容的第 %1 行：%2。"_s.arg(table.errorLine).arg(table.error) + kNothingPasted};
-    if (table.records.isEmpty())
+    circlecsv::ListItem listItem;
+    if (format.listItem)
+        listItem = [&format](std::u16string_view field) -> std::optional<std::u16string> {
+            const std::optional<QString> item = format.listItem(fromView(field));
+            if (!item)
+                return std::nullopt;
+            return std::u16string(view(*item));
+        };
+    const circlecsv::PastedBlock block = circlecsv::ReadPastedBlock(
+        view(text), blockColumns(model), std::size_t(column), std::size_t(std::max(selectedRows, 1)),
+        std::size_t(std::max(selectedColumns, 1)), listItem);
+    if (!block.refusal.empty())
+        return {fromView(block.refusal)};
+    if (block.cells.empty())
         return {};
-    int width = 0;
-    for (const csvtext::Record &record : table.records)
-        width = std::max(width, int(record.fields.size()));
 
-    if (column + width > model.columnCount())
-        return {u"粘贴内容有 %1 列，从这一列起放不下。"_s.arg(width) + kNothingPasted};
-    // Checked whole before anything is written; read-only columns are
-    // passed over, as their cells are the program's.
-    QList<QStringList> cells;
-    for (qsizetype line = 0; line < table.records.size(); ++line) {
-        QStringList &row = cells.emplace_back();
-        const QStringList &fields = table.records[line].fields;
-        for (int item = 0; item < width; ++item) {
-            const QString field = item < fields.size() ? fields[item] : u""_s;
-            const GridColumn *target = model.column(column + item);
-            const std::optional<QString> text = cellText(target, field, format);
-            if (!text)
-                return {u"粘贴内容的第 %1 行："_s.arg(line + 1) + refusal(target, field) + kNothingPasted};
-            row << *text;
-        }
-    }
-
-    const int rows = int(table.records.size());
+    const int rows = int(block.cells.size());
+    const int width = int(block.cells.front().size());
     if (row + rows > model.RecordCount())
         model.SetRecordCount(row + rows);
-    // A short line empties the rest of its row in the block, as a
-    // spreadsheet pastes it.
     for (int line = 0; line < rows; ++line)
         for (int item = 0; item < width; ++item)
-            if (model.column(column + item)->editor() != GridColumn::Label)
-                model.SetValue(row + line, column + item, cells[line][item]);
+            if (const std::optional<std::u16string> &cell = block.cells[std::size_t(line)][std::size_t(item)])
+                model.SetValue(row + line, column + item, fromView(*cell));
     return {QString(), rows, width};
 }
 

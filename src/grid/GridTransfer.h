@@ -20,7 +20,8 @@
 // grid when it reaches past the last record, passes over read-only columns
 // (whole rows copied from the grid paste back), and is refused as a whole
 // when it would run past the last column or put a text into a list column
-// that names none of its items (by FileFormat::listItem).
+// that names none of its items (by FileFormat::listItem). What a block may
+// hold is front_core/pasted_block.h's, shared with the web page.
 //
 // Messages are in Chinese, for the user, and end in a line saying that nothing
 // was changed.
@@ -74,15 +75,15 @@ bool holdsRecords(const GridModel &model);
 // The cells of records top..bottom, items left..right.
 QString copyBlock(const GridModel &model, int top, int left, int bottom, int right);
 
-// `text` as a block of rows x columns when it holds one value (a spreadsheet
-// fills a selection with it), otherwise as it is.
-QString filledBlock(const QString &text, int rows, int columns);
-
 struct Pasted {
     QString error;  // empty when the block was written
     int rows = 0;
     int columns = 0;
 };
-Pasted pasteBlock(GridModel &model, int row, int column, const QString &text, const FileFormat &format);
+// `text` at a cell, over a selection of selectedRows x selectedColumns (one
+// value fills it, as a spreadsheet does), by the shared rules of
+// front_core/pasted_block.h.
+Pasted pasteBlock(GridModel &model, int row, int column, int selectedRows, int selectedColumns, const QString &text,
+                  const FileFormat &format);
 
 }  // namespace gridtransfer

@@ -314,11 +314,12 @@ void GridView::pasteCells()
     const QRect block = selectedBlock();
     const int row = block.isEmpty() ? 0 : block.top();
     const int column = block.isEmpty() ? 0 : block.left();
-    const QString text = gridtransfer::filledBlock(QApplication::clipboard()->text(), std::max(block.height(), 1),
-                                                   std::max(block.width(), 1));
+    const QString text = QApplication::clipboard()->text();
     gridtransfer::Pasted pasted;
-    recorded(u"粘贴"_s,
-             [&] { pasted = gridtransfer::pasteBlock(*columns_->DataController(), row, column, text, fileFormat_); });
+    recorded(u"粘贴"_s, [&] {
+        pasted = gridtransfer::pasteBlock(*columns_->DataController(), row, column, block.height(), block.width(), text,
+                                          fileFormat_);
+    });
     if (!pasted.error.isEmpty()) {
         showRefusal(u"粘贴"_s, pasted.error);
         return;

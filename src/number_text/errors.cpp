@@ -1,6 +1,6 @@
 #include "number_text/errors.h"
 
-#include "number_text/extended.h"
+#include "number_text/extended_detail.h"
 
 namespace numtext {
 

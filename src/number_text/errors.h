@@ -1,8 +1,10 @@
 #pragma once
-// Errors raised by the conversions, the checked arithmetic and the grid.
-// Every error carries the exact message the user will read, as UTF-16 text
-// (a message can quote the user's own text, lone surrogates included).
-// what() gives the same message in UTF-8 for logs and test output.
+// Errors raised by the conversions and the checked arithmetic, and their
+// base, Exception, which the program's other errors derive from (the grid's
+// EGridError, the platform's EPointingError). Every error carries the exact
+// message the user will read, as UTF-16 text (a message can quote the user's
+// own text, lone surrogates included). what() gives the same message in
+// UTF-8 for logs and test output.
 
 #include <exception>
 #include <string>

@@ -5,7 +5,7 @@
 // bits (biased exponent, significand) so that no compiler's decimal or
 // long double conversion decides them.
 
-#include "number_text/extended.h"
+#include "number_text/extended_detail.h"
 
 namespace numtext::detail {
 

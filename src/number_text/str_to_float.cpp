@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "number_text/extended_detail.h"
 #include "number_text/number_text.h"
 #include "number_text/pow10_tables.h"
 #include "number_text/scan.h"

@@ -17,9 +17,6 @@ struct U128 {
     friend constexpr bool operator==(const U128 &, const U128 &) = default;
 };
 
-// Ex: U128Less({0, 5}, {1, 0}) is true.
-constexpr bool U128Less(U128 a, U128 b) { return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo; }
-
 // a + b modulo 2^128; carry says whether it wrapped.
 constexpr U128 U128Add(U128 a, U128 b, bool *carry = nullptr)
 {

@@ -1,5 +1,7 @@
-// Delimited text: files as spreadsheets write them, the separator they use,
-// and text written here read back unchanged.
+// Delimited text on Qt Core: files decoded as spreadsheets write them, the
+// clipboard's text split, and text written here read back unchanged. How a
+// file's text is split and which separator it uses are the shared rules'
+// (tests/front_core).
 
 #include <QtTest>
 
@@ -35,84 +37,68 @@ class TestCsvText : public QObject {
     Q_OBJECT
 
 private slots:
-    void readsFiles_data();
-    void readsFiles();
-    void detectsSeparator_data();
-    void detectsSeparator();
+    void decodesFiles_data();
+    void decodesFiles();
+    void readsClipboardText_data();
+    void readsClipboardText();
     void writesFilesForSpreadsheets();
     void fileRoundTrip();
     void clipboardRoundTrip_data();
     void clipboardRoundTrip();
 };
 
-void TestCsvText::readsFiles_data()
+void TestCsvText::decodesFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QStringList>("records");
-    QTest::addColumn<QString>("error");  // "line:text" or empty
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error");
 
-    QTest::newRow("BOM, comma, CRLF") << "\xEF\xBB\xBF" "a,b\r\nc,d\r\n"_ba << QStringList{u"1:a|b"_s, u"2:c|d"_s}
-                                      << QString();
-    QTest::newRow("no BOM, LF, no final break") << "a,b\nc,d"_ba << QStringList{u"1:a|b"_s, u"2:c|d"_s} << QString();
-    QTest::newRow("semicolon") << "a;b,c;d\r\n"_ba << QStringList{u"1:a|b,c|d"_s} << QString();
-    QTest::newRow("tab") << "a\tb c\td\n"_ba << QStringList{u"1:a|b c|d"_s} << QString();
-    QTest::newRow("quoted fields") << "\"x,y\",\"say \"\"hi\"\"\",\"1\r\n2\"\r\nnext,\r\n"_ba
-                                   << QStringList{u"1:x,y|say \"hi\"|1\r\n2"_s, u"3:next|"_s} << QString();
-    QTest::newRow("spaces kept") << " a , b \n"_ba << QStringList{u"1: a | b "_s} << QString();
-    QTest::newRow("empty line is an empty record") << "a\r\n\r\nb\r\n"_ba
-                                                   << QStringList{u"1:a"_s, u"2:"_s, u"3:b"_s} << QString();
-    QTest::newRow("lines after a field of three lines") << "\"1\n2\n3\",x\nbad\n"_ba
-                                                        << QStringList{u"1:1\n2\n3|x"_s, u"4:bad"_s} << QString();
-    QTest::newRow("UTF-8 text") << "\xEF\xBB\xBF张三,😀\n"_ba << QStringList{u"1:张三|😀"_s} << QString();
-    QTest::newRow("empty file") << QByteArray() << QStringList{} << QString();
-    QTest::newRow("BOM only") << "\xEF\xBB\xBF"_ba << QStringList{} << QString();
-    QTest::newRow("quote left open") << "a,b\n\"c,d\nE,f\n"_ba << QStringList{} << u"2:引号没有配对或位置不对"_s;
-    QTest::newRow("quote inside a plain field") << "a,b\nc,d\ne\"f,g\n"_ba << QStringList{}
-                                                << u"3:引号没有配对或位置不对"_s;
-    QTest::newRow("text after a closing quote") << "\"a\"b,c\n"_ba << QStringList{}
-                                                 << u"1:引号没有配对或位置不对"_s;
+    const QString undecodable = u"文件的编码无法识别：它不是 UTF-8、UTF-16 或 GB18030（GBK）编码的文本"_s;
+    QTest::newRow("UTF-8, the byte-order mark dropped") << "\xEF\xBB\xBF张三,😀\r\n"_ba << u"张三,😀\r\n"_s << QString();
+    QTest::newRow("UTF-8 without a byte-order mark") << "a,b\nc"_ba << u"a,b\nc"_s << QString();
+    QTest::newRow("empty file") << QByteArray() << QString() << QString();
+    QTest::newRow("byte-order mark only") << "\xEF\xBB\xBF"_ba << QString() << QString();
     // What spreadsheets on Chinese Windows write: GBK without a byte-order
     // mark, and "Unicode text", UTF-16 LE with one, tab-separated.
-    QTest::newRow("GBK") << "\xD5\xC5\xC8\xFD,1,\xBD\xE1\xB0\xDD\r\n"_ba << QStringList{u"1:张三|1|结拜"_s}
-                         << QString();
-    QTest::newRow("UTF-16 LE, tabs") << QByteArray("\xFF\xFE\x20\x5F\x09\x4E\t\x00" "1\x00\r\x00\n\x00", 14)
-                                     << QStringList{u"1:张三|1"_s} << QString();
-    QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF\x5F\x20\x4E\x09\x00,\x00" "1", 10) << QStringList{u"1:张三|1"_s}
+    QTest::newRow("GBK") << "\xD5\xC5\xC8\xFD,1,\xBD\xE1\xB0\xDD\r\n"_ba << u"张三,1,结拜\r\n"_s << QString();
+    QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFE\x20\x5F\x09\x4E\t\x00" "1\x00\r\x00\n\x00", 14)
+                               << u"张三\t1\r\n"_s << QString();
+    QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF\x5F\x20\x4E\x09\x00,\x00" "1", 10) << u"张三,1"_s
                                << QString();
-    QTest::newRow("neither UTF-8 nor GB18030") << "a\xFF,1\r\n"_ba << QStringList{}
-                                               << u"0:文件的编码无法识别：它不是 UTF-8、UTF-16 或 GB18030（GBK）编码的文本"_s;
+    QTest::newRow("neither UTF-8 nor GB18030") << "a\xFF,1\r\n"_ba << QString() << undecodable;
 }
 
-void TestCsvText::readsFiles()
+void TestCsvText::decodesFiles()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(QStringList, records);
+    QFETCH(QString, text);
     QFETCH(QString, error);
 
-    const csvtext::Table table = csvtext::readFile(bytes);
+    QString reported = u"not set"_s;
+    QCOMPARE(csvtext::decodeFile(bytes, &reported), text);
+    QCOMPARE(reported, error);
+}
+
+void TestCsvText::readsClipboardText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("records");
+
+    QTest::newRow("tabs, LF, no final break") << u"a\tb\nc\td"_s << QStringList{u"1:a|b"_s, u"2:c|d"_s};
+    QTest::newRow("spaces kept, commas are text") << u" a ,b\t c \r\n"_s << QStringList{u"1: a ,b| c "_s};
+    QTest::newRow("a quoted cell of two lines") << u"\"1\n2\"\tx\nnext\n"_s << QStringList{u"1:1\n2|x"_s, u"3:next"_s};
+    QTest::newRow("a misplaced quote is text") << u"e\"f\tg\n"_s << QStringList{u"1:e\"f|g"_s};
+    QTest::newRow("a byte-order mark is a character") << u"\uFEFFa\tb"_s << QStringList{u"1:\uFEFFa|b"_s};
+}
+
+void TestCsvText::readsClipboardText()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, records);
+
+    const csvtext::Table table = csvtext::readText(text, '\t');
+    QVERIFY(table.error.isEmpty());
     QCOMPARE(shown(table.records), records);
-    QCOMPARE(table.error.isEmpty() ? QString() : QString::number(table.errorLine) + u':' + table.error, error);
-}
-
-void TestCsvText::detectsSeparator_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<char>("separator");
-
-    QTest::newRow("comma") << "羁绊名,对方个人战斗力,羁绊等级,\r\n"_ba << ',';
-    QTest::newRow("semicolon beats a name's comma") << "Li, Wei;100;亲密;0.4\n"_ba << ';';
-    QTest::newRow("tab beats commas") << "a, b\t1\t亲密\n"_ba << '\t';
-    QTest::newRow("quoted separators do not count") << "\"a;b;c\",1,2\n"_ba << ',';
-    QTest::newRow("only the first record counts") << "a,b\nc;d;e;f\n"_ba << ',';
-    QTest::newRow("a tie goes to the rarer one") << "a,b;c\n"_ba << ';';
-    QTest::newRow("one column") << "张三\n李四\n"_ba << ',';
-}
-
-void TestCsvText::detectsSeparator()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(char, separator);
-    QCOMPARE(csvtext::detectSeparator(bytes), separator);
 }
 
 void TestCsvText::writesFilesForSpreadsheets()
@@ -123,7 +109,10 @@ void TestCsvText::writesFilesForSpreadsheets()
 
 void TestCsvText::fileRoundTrip()
 {
-    const csvtext::Table table = csvtext::readFile(csvtext::writeFile(kAwkwardRows));
+    QString error;
+    const QString text = csvtext::decodeFile(csvtext::writeFile(kAwkwardRows), &error);
+    QVERIFY(error.isEmpty());
+    const csvtext::Table table = csvtext::readText(text, ',');
     QVERIFY(table.error.isEmpty());
     QList<QStringList> rows;
     for (const csvtext::Record &record : table.records)

@@ -86,6 +86,55 @@ TEST(DetectEncoding, ByteOrderMarkThenUtf8ThenGb18030)
         EXPECT_EQ(circlecsv::DetectEncoding(bytes), encoding) << testing::PrintToString(bytes);
 }
 
+// The separator is the first record's: quotes and later lines do not count.
+TEST(DetectSeparator, MostFrequentInTheFirstRecord)
+{
+    const std::pair<std::string, char> cases[] = {
+        {"羁绊名,对方个人战斗力,羁绊等级,\r\n", ','},
+        {"Li, Wei;100;亲密;0.4\n", ';'},  // a name's comma is outnumbered
+        {"a, b\t1\t亲密\n", '\t'},
+        {"\"a;b;c\",1,2\n", ','},  // quoted separators do not count
+        {"a,b\nc;d;e;f\n", ','},
+        {"a,b;c\n", ';'},  // a tie goes to the rarer in names
+        {"张三\n李四\n", ','},  // one column
+    };
+    for (const auto &[text, separator] : cases)
+        EXPECT_EQ(circlecsv::DetectSeparator(text), separator) << testing::PrintToString(text);
+}
+
+// Files are read strictly: records and their lines, or the line of the first
+// quote out of place.
+TEST(ParseDelimited, StrictRecordsAndTheirLines)
+{
+    const auto shown = [](const circlecsv::Rows &rows) {
+        if (!rows.error.empty())
+            return std::vector<std::string>{"error " + std::to_string(rows.errorLine) + ":" + rows.error};
+        std::vector<std::string> out;
+        for (const circlecsv::Row &row : rows.rows) {
+            std::string line = std::to_string(row.line) + ":";
+            for (std::size_t n = 0; n < row.fields.size(); ++n)
+                line += (n ? "|" : "") + row.fields[n];
+            out.push_back(line);
+        }
+        return out;
+    };
+    const std::string quote = "引号没有配对或位置不对";
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"a,b\r\nc,d\r\n", {"1:a|b", "2:c|d"}},
+        {"a,b\nc,d", {"1:a|b", "2:c|d"}},
+        {"\"x,y\",\"say \"\"hi\"\"\",\"1\r\n2\"\r\nnext,\r\n", {"1:x,y|say \"hi\"|1\r\n2", "3:next|"}},
+        {" a , b \n", {"1: a | b "}},
+        {"a\r\n\r\nb\r\n", {"1:a", "2:", "3:b"}},
+        {"\"1\n2\n3\",x\nbad\n", {"1:1\n2\n3|x", "4:bad"}},
+        {"", {}},
+        {"a,b\n\"c,d\nE,f\n", {"error 2:" + quote}},  // never closed: the record's first line
+        {"a,b\nc,d\ne\"f,g\n", {"error 3:" + quote}},
+        {"\"a\"b,c\n", {"error 1:" + quote}},
+    };
+    for (const auto &[text, rows] : cases)
+        EXPECT_EQ(shown(circlecsv::ParseDelimited(text, ',', true)), rows) << testing::PrintToString(text);
+}
+
 TEST(WriteDelimited, QuotesOnlyWhatMustBe)
 {
     EXPECT_EQ(circlecsv::WriteDelimited({{"a", "b c", ""}, {"刘备"}}, ',', "\r\n"), "a,b c,\r\n刘备\r\n");

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "number_text/extended.h"
+#include "number_text/extended_detail.h"
 #include "test_util.h"
 
 using namespace numtext;

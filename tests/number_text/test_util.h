@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "number_text/extended_detail.h"
 #include "number_text/number_text.h"
 
 static_assert(LDBL_MANT_DIG >= 64, "the test tables need a long double that holds every extended value");

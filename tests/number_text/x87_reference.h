@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "number_text/errors.h"
-#include "number_text/extended.h"
+#include "number_text/extended_detail.h"
 #include "test_util.h"
 
 #if CPC_HAVE_X87

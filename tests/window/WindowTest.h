@@ -14,7 +14,10 @@
 #include <QTabBar>
 #include <QPushButton>
 
+#include <utility>
+
 #include "Unit1.h"
+#include "grid/CsvText.h"
 #include "platform/Application.h"
 
 struct ShownBox {
@@ -67,6 +70,53 @@ private:
     QTimer timer_;
     QList<QPointer<QMessageBox>> handled_;
 };
+
+// What a message box showed when answerNextBox answered it.
+struct SeenBox {
+    bool shown = false;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+// Answers the next message box once it is up, from inside its own event
+// loop: "Yes", "No" and "Ok" click that button, any other answer is a key
+// name pressed there (e.g. "Escape"). What the box showed goes to `seen`
+// when given. The poll is a child of `owner`: deleting it stops a poll whose
+// box never came.
+inline void answerNextBox(const QString &answer, SeenBox *seen = nullptr, QObject *owner = QCoreApplication::instance())
+{
+    auto *poll = new QTimer(owner);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, seen] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        if (seen)
+            *seen = {true, box->windowTitle(), box->text(), box->standardButtons(),
+                     box->standardButton(box->defaultButton())};
+        const QList<std::pair<QString, QMessageBox::StandardButton>> buttons = {
+            {QStringLiteral("Yes"), QMessageBox::Yes},
+            {QStringLiteral("No"), QMessageBox::No},
+            {QStringLiteral("Ok"), QMessageBox::Ok},
+        };
+        for (const auto &[name, button] : buttons) {
+            if (answer == name) {
+                QTest::mouseClick(box->button(button), Qt::LeftButton);
+                return;
+            }
+        }
+        // The box takes the focus a moment after it shows; a key sent to
+        // where the focus was would miss it.
+        QWidget *target = QApplication::focusWidget();
+        if (!target || target->window() != box)
+            target = box;
+        QTest::keyClick(target, QKeySequence::fromString(answer)[0].key());
+    });
+    poll->start(5);
+}
 
 // Types text key by key; characters beyond ASCII arrive as an input method
 // would deliver them, as key events carrying their text.
@@ -196,9 +246,18 @@ inline void enterBond(int row, const QString &name, const QString &power, const 
         editCell(grid, row, formfields::BondLevel, level);
 }
 
+// The friend circle's value column: one record's value, or every record's
+// set to `text` (so that a test sees which values a calculation wrote).
 inline QString valueCell(int row)
 {
     return Form1->cxGrid1TableView1->DataController()->GetValue(row, formfields::BondValue);
+}
+
+inline void setValueColumn(const QString &text)
+{
+    GridModel *store = Form1->cxGrid1TableView1->DataController();
+    for (int row = 0; row < store->RecordCount(); ++row)
+        store->SetValue(row, formfields::BondValue, text);
 }
 
 // Every result as the window shows it, in the order the rules write them.
@@ -209,3 +268,18 @@ inline QStringList shownResults(const TForm1 *form)
         texts << formfields::ShownText(form->OutputControl(n));
     return texts;
 }
+
+namespace csvtext {
+
+// A CSV file this program wrote (UTF-8, comma-separated), read back for a
+// test to compare with what was written.
+inline Table readFile(QByteArrayView bytes)
+{
+    QString error;
+    const QString text = decodeFile(bytes, &error);
+    if (!error.isEmpty())
+        return {{}, error, 0};
+    return readText(text, ',');
+}
+
+}  // namespace csvtext

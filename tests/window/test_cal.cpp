@@ -42,13 +42,6 @@ QStringList calculate()
     return watcher.texts();
 }
 
-void setValueColumn(const QString &text)
-{
-    GridModel *dc = Form1->cxGrid1TableView1->DataController();
-    for (int i = 0; i < dc->RecordCount(); ++i)
-        dc->SetValue(i, 3, text);
-}
-
 }  // namespace
 
 class TestCal : public QObject {
@@ -157,7 +150,7 @@ private slots:
 
     void friendValueNotANumber()
     {
-        Form1->cxGrid1TableView1->DataController()->SetValue(42, 3, QStringLiteral("x"));
+        Form1->cxGrid1TableView1->DataController()->SetValue(42, formfields::BondValue, QStringLiteral("x"));
         QCOMPARE(calculate(), QStringList{"'x' is not a valid floating point value."});
         QCOMPARE(Form1->Edit16->text(), QStringLiteral("168.7"));
         QCOMPARE(Form1->Edit17->text(), QString());
@@ -183,14 +176,9 @@ private slots:
         GridView *grid = Form1->cxGrid1;
         Form1->PageControl1->setCurrentIndex(1);
         grid->setFocus();
-        grid->setCurrentIndex(grid->model()->index(10, 0));
-        {
-            QTimer::singleShot(0, [] {
-                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-                    box->button(QMessageBox::Yes)->click();
-            });
-            QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
-        }
+        grid->setCurrentIndex(grid->model()->index(10, formfields::BondName));
+        answerNextBox(QStringLiteral("Yes"));
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(Form1->cxGrid1TableView1->DataController()->RecordCount(), 99);
         Form1->PageControl1->setCurrentIndex(0);  // recomputes the value column ...
         setValueColumn(QStringLiteral("1"));      // ... so put the ones back
@@ -204,13 +192,13 @@ private slots:
         GridView *grid = Form1->cxGrid1;
         Form1->PageControl1->setCurrentIndex(1);
         grid->setFocus();
-        grid->setCurrentIndex(grid->model()->index(99, 0));
+        grid->setCurrentIndex(grid->model()->index(99, formfields::BondName));
         QTest::keyClick(grid, Qt::Key_Insert);
         QCOMPARE(dc->RecordCount(), 101);
-        dc->SetValue(99, 0, QStringLiteral("赵云"));
-        dc->SetValue(100, 0, QStringLiteral("黄忠"));
-        dc->SetValue(100, 1, QStringLiteral("100"));
-        dc->SetValue(100, 2, QStringLiteral("认识"));
+        dc->SetValue(99, formfields::BondName, QStringLiteral("赵云"));
+        dc->SetValue(100, formfields::BondName, QStringLiteral("黄忠"));
+        dc->SetValue(100, formfields::BondPower, QStringLiteral("100"));
+        dc->SetValue(100, formfields::BondLevel, QStringLiteral("认识"));
         Form1->PageControl1->setCurrentIndex(0);
         QCOMPARE(dc->RecordCount(), 101);
         QCOMPARE(calculate(), QStringList{});

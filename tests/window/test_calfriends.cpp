@@ -12,13 +12,6 @@ QStringList calculateFriends()
     return watcher.texts();
 }
 
-void presetValues(const QString &text)
-{
-    GridModel *dc = Form1->cxGrid1TableView1->DataController();
-    for (int i = 0; i < dc->RecordCount(); ++i)
-        dc->SetValue(i, 3, text);
-}
-
 }  // namespace
 
 class TestCalfriends : public QObject {
@@ -33,7 +26,7 @@ private slots:
 
     void freshGridGivesZeros()
     {
-        presetValues(QStringLiteral("5"));
+        setValueColumn(QStringLiteral("5"));
         QCOMPARE(calculateFriends(), QStringList{});
         for (int i = 0; i < 100; ++i)
             QCOMPARE(valueCell(i), QStringLiteral("0"));
@@ -56,7 +49,7 @@ private slots:
         enterBond(7, QStringLiteral("刘备"), power, level);
         QCOMPARE(calculateFriends(), QStringList{});
         QCOMPARE(valueCell(7), value);
-        const QModelIndex shown = Form1->cxGrid1->model()->index(7, 3);
+        const QModelIndex shown = Form1->cxGrid1->model()->index(7, formfields::BondValue);
         QCOMPARE(shown.data().toString(), value);
     }
 
@@ -76,7 +69,7 @@ private slots:
         QFETCH(QString, power);
         QFETCH(QString, level);
         QFETCH(QString, value);
-        presetValues(QStringLiteral("9"));
+        setValueColumn(QStringLiteral("9"));
         enterBond(0, name, power, level);
         QCOMPARE(calculateFriends(), QStringList{});
         QCOMPARE(valueCell(0), value);
@@ -87,10 +80,10 @@ private slots:
     void unknownLevelKeepsValue()
     {
         GridModel *dc = Form1->cxGrid1TableView1->DataController();
-        dc->SetValue(0, 0, QStringLiteral("甲"));
-        dc->SetValue(0, 1, QStringLiteral("100"));
-        dc->SetValue(0, 2, QStringLiteral("朋友"));
-        dc->SetValue(0, 3, QStringLiteral("7"));
+        dc->SetValue(0, formfields::BondName, QStringLiteral("甲"));
+        dc->SetValue(0, formfields::BondPower, QStringLiteral("100"));
+        dc->SetValue(0, formfields::BondLevel, QStringLiteral("朋友"));
+        dc->SetValue(0, formfields::BondValue, QStringLiteral("7"));
         QCOMPARE(calculateFriends(), QStringList{});
         QCOMPARE(valueCell(0), QStringLiteral("7"));
     }
@@ -104,7 +97,7 @@ private slots:
     void badPowerStopsTheRun()
     {
         QFETCH(QString, power);
-        presetValues(QStringLiteral("9"));
+        setValueColumn(QStringLiteral("9"));
         enterBond(0, QStringLiteral("甲"), QStringLiteral("10000"), QStringLiteral("亲密"));
         enterBond(2, QStringLiteral("乙"), power, QStringLiteral("结拜"));
         enterBond(4, QStringLiteral("丙"), QStringLiteral("100"), QStringLiteral("认识"));
@@ -121,7 +114,7 @@ private slots:
         QCOMPARE(calculateFriends(), QStringList{message});
         // Emptying the bad power makes the record incomplete: "0", no error.
         editCell(Form1->cxGrid1, 2, 1, QString());
-        QCOMPARE(Form1->cxGrid1TableView1->DataController()->GetValue(2, 1), QString(""));
+        QCOMPARE(Form1->cxGrid1TableView1->DataController()->GetValue(2, formfields::BondPower), QString(""));
         QCOMPARE(calculateFriends(), QStringList{});
         QCOMPARE(valueCell(2), QStringLiteral("0"));
         QCOMPARE(valueCell(4), QStringLiteral("0.2"));
@@ -160,11 +153,8 @@ private slots:
     {
         GridView *grid = Form1->cxGrid1;
         enterBond(99, QStringLiteral("末"), QStringLiteral("100"), QStringLiteral("认识"));
-        grid->setCurrentIndex(grid->model()->index(50, 0));
-        QTimer::singleShot(0, [] {
-            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-                box->button(QMessageBox::Yes)->click();
-        });
+        grid->setCurrentIndex(grid->model()->index(50, formfields::BondName));
+        answerNextBox(QStringLiteral("Yes"));
         QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(Form1->cxGrid1TableView1->DataController()->RecordCount(), 99);
         QCOMPARE(calculateFriends(), QStringList{});
@@ -176,7 +166,7 @@ private slots:
         GridView *grid = Form1->cxGrid1;
         enterBond(99, QStringLiteral("末"), QStringLiteral("100"), QStringLiteral("认识"));
         grid->setFocus();
-        grid->setCurrentIndex(grid->model()->index(0, 0));
+        grid->setCurrentIndex(grid->model()->index(0, formfields::BondName));
         QTest::keyClick(grid, Qt::Key_Insert);
         QCOMPARE(Form1->cxGrid1TableView1->DataController()->RecordCount(), 101);
         QCOMPARE(valueCell(0), QStringLiteral("0"));

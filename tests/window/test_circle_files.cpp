@@ -142,7 +142,7 @@ void TestCircleFiles::acceptedFiles()
     QFETCH(QByteArray, bytes);
     GridModel *store = Form1->cxGrid1TableView1->DataController();
     for (int row = 0; row < 5; ++row)
-        store->SetValue(row, 3, u"9999"_s);
+        store->SetValue(row, formfields::BondValue, u"9999"_s);
 
     ErrorBoxWatcher watcher;
     QVERIFY(import(bytes));
@@ -192,7 +192,7 @@ void TestCircleFiles::wholeRowsPasteBackAndAreCalculated()
     QApplication::clipboard()->setText(u"关羽\t12345\t结拜\t9999\n张飞\t-200\t仇敌\t9999\n"_s);
     GridView *grid = Form1->cxGrid1;
     grid->setFocus();
-    grid->setCurrentIndex(grid->model()->index(1, 0));
+    grid->setCurrentIndex(grid->model()->index(1, formfields::BondName));
     ErrorBoxWatcher watcher;
     QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
     settle();

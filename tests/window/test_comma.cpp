@@ -21,9 +21,9 @@ private slots:
     void personalAndFriendResults()
     {
         GridModel *dc = Form1->cxGrid1TableView1->DataController();
-        dc->SetValue(3, 0, QStringLiteral("曹操"));
-        dc->SetValue(3, 1, QStringLiteral("12345"));
-        dc->SetValue(3, 2, QStringLiteral("仇敌"));
+        dc->SetValue(3, formfields::BondName, QStringLiteral("曹操"));
+        dc->SetValue(3, formfields::BondPower, QStringLiteral("12345"));
+        dc->SetValue(3, formfields::BondLevel, QStringLiteral("仇敌"));
         ErrorBoxWatcher watcher;
         clickButton(Form1->Button2);
         QCOMPARE(Form1->Edit8->text(), QStringLiteral("93,1"));
@@ -31,7 +31,7 @@ private slots:
         QCOMPARE(Form1->Label43->text(), QStringLiteral("168,7"));
 
         Form1->PageControl1->setCurrentIndex(1);
-        QCOMPARE(dc->GetValue(3, 3), QStringLiteral("-61,725"));
+        QCOMPARE(dc->GetValue(3, formfields::BondValue), QStringLiteral("-61,725"));
         Form1->PageControl1->setCurrentIndex(0);
         clickButton(Form1->Button2);
         QCOMPARE(Form1->Edit17->text(), QStringLiteral("-61,725"));

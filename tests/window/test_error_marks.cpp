@@ -99,7 +99,7 @@ void TestErrorMarks::gridPower()
     enterBond(3, u"刘备"_s, u"10000"_s, u"亲密"_s);
     enterBond(58, u"关羽"_s, u"12.5"_s, u"结拜"_s);
     GridView *grid = Form1->cxGrid1;
-    grid->setCurrentIndex(grid->model()->index(0, 0));
+    grid->setCurrentIndex(grid->model()->index(0, formfields::BondName));
     grid->scrollToTop();
 
     ErrorBoxWatcher watcher;
@@ -110,7 +110,7 @@ void TestErrorMarks::gridPower()
     settle();
     QCOMPARE(watcher.texts(), QStringList{u"'12.5' is not a valid integer value."_s});
     QCOMPARE(valueCell(3), u"40"_s);
-    const QModelIndex power = grid->model()->index(58, 1);
+    const QModelIndex power = grid->model()->index(58, formfields::BondPower);
     QCOMPARE(grid->markedCell(), power);
     if (page == 0) {
         // The page the player chose stays; the mark waits on the grid.

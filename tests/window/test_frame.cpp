@@ -149,9 +149,9 @@ const char *const kTabOrder[] = {
 void plantBadRecord()
 {
     GridModel *dc = Form1->cxGrid1TableView1->DataController();
-    dc->SetValue(0, 0, QStringLiteral("张飞"));
-    dc->SetValue(0, 1, QStringLiteral("12.5"));
-    dc->SetValue(0, 2, QStringLiteral("结拜"));
+    dc->SetValue(0, formfields::BondName, QStringLiteral("张飞"));
+    dc->SetValue(0, formfields::BondPower, QStringLiteral("12.5"));
+    dc->SetValue(0, formfields::BondLevel, QStringLiteral("结拜"));
 }
 
 }  // namespace
@@ -365,7 +365,7 @@ private slots:
         Form1->PageControl1->setCurrentIndex(1);
         enterBond(0, QStringLiteral("刘备"), QStringLiteral("1"), QStringLiteral("亲密"));
         GridView *grid = Form1->cxGrid1;
-        grid->setCurrentIndex(grid->model()->index(0, 1));
+        grid->setCurrentIndex(grid->model()->index(0, formfields::BondPower));
         QTest::keyClick(grid, Qt::Key_F2);
         QWidget *editor = QApplication::focusWidget();
         QVERIFY(qobject_cast<QLineEdit *>(editor));
@@ -432,15 +432,15 @@ private slots:
     {
         GridModel *dc = Form1->cxGrid1TableView1->DataController();
         QCOMPARE(dc->RecordCount(), 100);
-        QCOMPARE(dc->GetValue(99, 3), QStringLiteral("0"));
-        dc->SetValue(5, 0, QStringLiteral("关羽"));
+        QCOMPARE(dc->GetValue(99, formfields::BondValue), QStringLiteral("0"));
+        dc->SetValue(5, formfields::BondName, QStringLiteral("关羽"));
         Form1->showMinimized();
         QTest::qWait(20);
         Form1->showNormal();
         Form1->hide();
         Form1->show();
         QTest::qWait(20);
-        QCOMPARE(dc->GetValue(5, 0), QStringLiteral("关羽"));
+        QCOMPARE(dc->GetValue(5, formfields::BondName), QStringLiteral("关羽"));
     }
 
     void localeChangeIsReadAgain()

@@ -22,18 +22,14 @@
 
 #include <memory>
 
+#include "WindowTest.h"
 #include "form/CircleFileFormat.h"
+#include "form/FormFields.h"
 #include "grid/GridView.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 const QStringList kLevels = {u"仇敌"_s, u"认识"_s, u"信赖"_s, u"亲密"_s, u"结拜"_s, u"夫妻"_s};
 
@@ -50,14 +46,6 @@ const QStringList kFresh = {u""_s, u""_s, u""_s, u"0"_s};
 
 const QString kLevelList = u"仇敌、认识、信赖、亲密、结拜、夫妻"_s;
 const QString kReplaceQuestion = u"导入的记录将替换朋友圈里现有的记录（可以用 Ctrl+Z 撤销）。继续导入吗？"_s;
-
-struct SeenBox {
-    bool shown = false;
-    QString title;
-    QString text;
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-};
 
 }  // namespace
 
@@ -114,7 +102,7 @@ private:
     void fillAwkwardTexts();
     void focusCell(int row, int column);
     void run(const QString &script);
-    void answerNextBox(const QString &answer);
+    void answerNextBox(const QString &answer) { ::answerNextBox(answer, &seenBox_, this); }
     void pickNextMenuEntry(const QString &entry);
 
     std::unique_ptr<GridView> grid_;
@@ -130,10 +118,10 @@ void TestGrid::init()
     grid_->setFileFormat(CircleFileFormat());
     store()->SetRecordCount(5);
     for (int row = 0; row < 5; ++row) {
-        store()->SetValue(row, 0, u"r%1"_s.arg(row));
-        store()->SetValue(row, 1, u""_s);
-        store()->SetValue(row, 2, u""_s);
-        store()->SetValue(row, 3, u"0"_s);
+        store()->SetValue(row, formfields::BondName, u"r%1"_s.arg(row));
+        store()->SetValue(row, formfields::BondPower, u""_s);
+        store()->SetValue(row, formfields::BondLevel, u""_s);
+        store()->SetValue(row, formfields::BondValue, u"0"_s);
     }
     grid_->resize(420, 260);
     grid_->show();
@@ -163,7 +151,7 @@ QStringList TestGrid::names() const
 {
     QStringList texts;
     for (int row = 0; row < store()->RecordCount(); ++row)
-        texts << store()->GetValue(row, 0);
+        texts << store()->GetValue(row, formfields::BondName);
     return texts;
 }
 
@@ -229,37 +217,6 @@ void TestGrid::run(const QString &script)
     }
 }
 
-// Answers the next message box once it is up, from inside its own event loop:
-// "Yes"/"No"/"Ok" click that button, any other answer is a key name pressed there.
-void TestGrid::answerNextBox(const QString &answer)
-{
-    auto *poll = new QTimer(this);
-    connect(poll, &QTimer::timeout, this, [this, poll, answer] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        seenBox_ = {true, box->windowTitle(), box->text(), box->standardButtons(),
-                    box->standardButton(box->defaultButton())};
-        if (answer == u"Yes"_s)
-            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
-        else if (answer == u"No"_s)
-            QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
-        else if (answer == u"Ok"_s)
-            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        else {
-            // The box takes the focus a moment after it shows; a key sent to
-            // where the focus was would miss it.
-            QWidget *target = QApplication::focusWidget();
-            if (!target || target->window() != box)
-                target = box;
-            QTest::keyClick(target, QKeySequence::fromString(answer)[0].key());
-        }
-    });
-    poll->start(5);
-}
-
 void TestGrid::pickNextMenuEntry(const QString &entry)
 {
     auto *poll = new QTimer(this);
@@ -306,36 +263,36 @@ void TestGrid::storeKeepsModelContract()
     }
 
     QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
-    model->SetValue(1, 0, u"kept"_s);
+    model->SetValue(1, formfields::BondName, u"kept"_s);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed[0][0].value<QModelIndex>(), model->index(1, 0));
-    model->SetValue(1, 0, u"kept"_s);
+    model->SetValue(1, formfields::BondName, u"kept"_s);
     QCOMPARE(changed.count(), 1);  // same text: nothing to repaint
 
     model->SetRecordCount(100);
     QCOMPARE(model->RecordCount(), 100);
-    QCOMPARE(model->GetValue(1, 0), u"kept"_s);
-    QCOMPARE(model->GetValue(99, 3), u"0"_s);
+    QCOMPARE(model->GetValue(1, formfields::BondName), u"kept"_s);
+    QCOMPARE(model->GetValue(99, formfields::BondValue), u"0"_s);
     model->SetRecordCount(3);
     QCOMPARE(model->rowCount(), 3);
-    QCOMPARE(model->GetValue(1, 0), u"kept"_s);
+    QCOMPARE(model->GetValue(1, formfields::BondName), u"kept"_s);
 
     model->InsertRecord(1);
     model->InsertRecord(model->RecordCount());
     QCOMPARE(model->RecordCount(), 5);
-    QCOMPARE(model->GetValue(1, 0), u""_s);
-    QCOMPARE(model->GetValue(1, 3), u"0"_s);
-    QCOMPARE(model->GetValue(2, 0), u"kept"_s);
+    QCOMPARE(model->GetValue(1, formfields::BondName), u""_s);
+    QCOMPARE(model->GetValue(1, formfields::BondValue), u"0"_s);
+    QCOMPARE(model->GetValue(2, formfields::BondName), u"kept"_s);
     model->DeleteRecord(1);
-    QCOMPARE(model->GetValue(1, 0), u"kept"_s);
+    QCOMPARE(model->GetValue(1, formfields::BondName), u"kept"_s);
 
     // The program may write any text anywhere, the read-only column included.
-    model->SetValue(0, 2, u"not a level"_s);
-    model->SetValue(0, 3, u"12.5"_s);
-    QCOMPARE(model->GetValue(0, 2), u"not a level"_s);
-    QCOMPARE(model->GetValue(0, 3), u"12.5"_s);
-    model->SetValue(0, 0, QString());
-    QVERIFY(!model->GetValue(0, 0).isNull());
+    model->SetValue(0, formfields::BondLevel, u"not a level"_s);
+    model->SetValue(0, formfields::BondValue, u"12.5"_s);
+    QCOMPARE(model->GetValue(0, formfields::BondLevel), u"not a level"_s);
+    QCOMPARE(model->GetValue(0, formfields::BondValue), u"12.5"_s);
+    model->SetValue(0, formfields::BondName, QString());
+    QVERIFY(!model->GetValue(0, formfields::BondName).isNull());
 
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), u"羁绊名"_s);
     QCOMPARE(model->headerData(3, Qt::Horizontal).toString(), QString());
@@ -371,9 +328,9 @@ void TestGrid::userEditsFollowColumnKind()
     QFETCH(bool, accepted);
     QFETCH(QString, stored);
 
-    store()->SetValue(0, 0, u"before"_s);
-    store()->SetValue(0, 1, u"before"_s);
-    store()->SetValue(0, 2, u"认识"_s);
+    store()->SetValue(0, formfields::BondName, u"before"_s);
+    store()->SetValue(0, formfields::BondPower, u"before"_s);
+    store()->SetValue(0, formfields::BondLevel, u"认识"_s);
     const QModelIndex target = cell(0, item);
     QCOMPARE(bool(target.flags() & Qt::ItemIsEditable), item != 3);
     QCOMPARE(store()->setData(target, value), accepted);
@@ -445,7 +402,7 @@ void TestGrid::headersWidthsAndNoSorting()
 
     // Names in descending order: a sort would show them reversed.
     for (int row = 0; row < 5; ++row)
-        store()->SetValue(row, 0, QString(QChar(u'e' - row)));
+        store()->SetValue(row, formfields::BondName, QString(QChar(u'e' - row)));
     focusCell(2, 1);
     for (int column : {0, 2}) {
         const QPoint on(header->sectionViewportPosition(column) + 10, header->height() / 2);
@@ -542,8 +499,8 @@ void TestGrid::editingKeys()
 
     focusCell(1, 0);
     run(script);
-    QCOMPARE(store()->GetValue(1, 0), text);
-    QVERIFY(!store()->GetValue(1, 0).isNull());
+    QCOMPARE(store()->GetValue(1, formfields::BondName), text);
+    QVERIFY(!store()->GetValue(1, formfields::BondName).isNull());
     QCOMPARE(grid_->currentIndex(), cell(endCell.y(), endCell.x()));
     QCOMPARE(store()->RecordCount(), 5);
 }
@@ -593,16 +550,16 @@ void TestGrid::tabLeavesAtTheEnds()
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
     grid->setFocus();
-    grid->setCurrentIndex(grid->model()->index(1, 3));
+    grid->setCurrentIndex(grid->model()->index(1, formfields::BondValue));
     run(u"Tab"_s);
     QCOMPARE(QApplication::focusWidget(), button);
-    QCOMPARE(grid->currentIndex(), grid->model()->index(1, 3));
+    QCOMPARE(grid->currentIndex(), grid->model()->index(1, formfields::BondValue));
 
     grid->setFocus();
-    grid->setCurrentIndex(grid->model()->index(0, 0));
+    grid->setCurrentIndex(grid->model()->index(0, formfields::BondName));
     run(u"Backtab"_s);
     QCOMPARE(QApplication::focusWidget(), button);
-    QCOMPARE(grid->currentIndex(), grid->model()->index(0, 0));
+    QCOMPARE(grid->currentIndex(), grid->model()->index(0, formfields::BondName));
 }
 
 void TestGrid::insertAndDelete_data()
@@ -889,7 +846,7 @@ void TestGrid::exportThenImportGivesTheSameCircle()
     fillAwkwardTexts();
     const QStringList powers = {u"-12"_s, u""_s, u"2147483647"_s};
     for (int row = 0; row < 3; ++row)
-        store()->SetValue(row, 1, powers[row]);
+        store()->SetValue(row, formfields::BondPower, powers[row]);
     store()->SetRecordCount(7);
     QList<QStringList> circle = records();
     for (QStringList &record : circle)
@@ -952,7 +909,7 @@ void TestGrid::importOverRecordsAsksFirst()
     QCOMPARE(records(), before);
 
     for (int row = 0; row < 5; ++row)
-        store()->SetValue(row, 0, u""_s);
+        store()->SetValue(row, formfields::BondName, u""_s);
     seenBox_ = {};
     QVERIFY(grid_->importFile(path));
     QVERIFY(!seenBox_.shown);
@@ -992,8 +949,8 @@ void TestGrid::spreadsheetKeys()
     QFETCH(QString, script);
     QFETCH(QList<QStringList>, circle);
     QFETCH(QString, clipboardAfter);
-    store()->SetValue(0, 1, u"7"_s);
-    store()->SetValue(0, 2, u"亲密"_s);
+    store()->SetValue(0, formfields::BondPower, u"7"_s);
+    store()->SetValue(0, formfields::BondLevel, u"亲密"_s);
     QApplication::clipboard()->setText(clipboard);
     focusCell(1, 0);
     run(script);

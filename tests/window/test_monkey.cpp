@@ -445,13 +445,13 @@ void TestMonkey::randomUse()
     store()->SetRecordCount(100);
     for (int i = 0; i < 100; ++i)
         for (int column = 0; column < 4; ++column)
-            store()->SetValue(i, column, column == 3 ? QStringLiteral("0") : QString());
+            store()->SetValue(i, column, column == formfields::BondValue ? QStringLiteral("0") : QString());
     enterBond(0, QStringLiteral("赵云"), QStringLiteral("1000"), QStringLiteral("夫妻"));
-    QCOMPARE(store()->GetValue(0, 2), QStringLiteral("夫妻"));
+    QCOMPARE(store()->GetValue(0, formfields::BondLevel), QStringLiteral("夫妻"));
     const int boxesBefore = errorBoxes_;
     QTest::mouseClick(form->PageControl1->tabBar(), Qt::LeftButton, {}, form->PageControl1->tabBar()->tabRect(0).center());
     QCOMPARE(form->PageControl1->currentIndex(), 0);
-    QCOMPARE(store()->GetValue(0, 3), QStringLiteral("6"));
+    QCOMPARE(store()->GetValue(0, formfields::BondValue), QStringLiteral("6"));
     for (int i = 0; i < edits_.size(); ++i)
         typeInto(edits_[i], initialEdits[i]);
     for (int i = 0; i < skills_.size(); ++i)

@@ -2,10 +2,13 @@
 // encoding a file is read in, what is taken and what is refused are the
 // core's (src/front_core/circle_io.h, shared with the desktop); the
 // page decodes, reads and writes the bytes with the browser's own
-// TextDecoder, TextEncoder and downloads.
+// TextDecoder, TextEncoder and downloads. An import over a circle that holds
+// records asks first, and is one step to undo.
+import { showMessage } from './dialogs';
 import type { Page } from './main';
 
 const FILE_NAME = '朋友圈.csv';
+const REPLACE_QUESTION = '导入的记录将替换朋友圈里现有的记录（可以用 Ctrl+Z 撤销）。继续导入吗？';
 
 export function setUpCsv(page: Page): void {
   const input = document.getElementById('CsvFile') as HTMLInputElement;
@@ -32,7 +35,16 @@ export async function importFile(page: Page, bytes: Uint8Array): Promise<void> {
     await page.tell(taken.refusal, '导入');
     return;
   }
-  page.grid.setRecords(taken.records);
+  if (page.grid.holdsRecords()) {
+    const answer = await page.modal(() =>
+      showMessage('导入', REPLACE_QUESTION, 'question', [
+        { text: '是(Y)', value: 'yes' },
+        { text: '否(N)', value: 'no' },
+      ]),
+    );
+    if (answer !== 'yes') return;
+  }
+  page.grid.importRecords(taken.records);
   // A file's values are never taken: the records get theirs at once.
   page.run(() => page.calfriends());
 }

@@ -67,6 +67,7 @@ class Page {
     document.addEventListener('visibilitychange', () => document.visibilityState === 'hidden' && this.save());
     this.setUpTabs();
     setUpCsv(this);
+    this.grid.connect(this);
   }
 
   // Runs a calculation and shows its error, if any; once the box is

@@ -22,6 +22,9 @@ export interface RulesModule {
   _CircleFileEncoding(pointer: number, bytes: number): number;
   _ImportCircle(pointer: number, units: number): number;
   _ExportCircle(pointer: number, units: number): number;
+  _GridAnswerUnits(): number;
+  _PastedBlock(pointer: number, units: number): number;
+  _CopiedBlock(pointer: number, units: number): number;
 }
 
 export type RulesFactory = () => Promise<RulesModule>;
@@ -64,6 +67,13 @@ export interface BondRecord {
   name: string;
   power: string;
   level: string;
+}
+
+// A block pasted into the circle: its cells line by line, null where the
+// value column is passed over; or why it is refused.
+export interface PastedBlock {
+  cells: (string | null)[][];
+  refusal?: string;
 }
 
 export interface FriendCircleResult {
@@ -118,19 +128,25 @@ export class Rules {
     return new Rules(await factory());
   }
 
-  private call(entry: (pointer: number, units: number) => number, texts: (string | null)[]): (string | null)[] {
+  // `answerUnits` tells the length of the entry's answer: the grid's entry
+  // points (web/module/grid_exports.cpp) keep theirs apart.
+  private call(
+    entry: (pointer: number, units: number) => number,
+    texts: (string | null)[],
+    answerUnits = () => this.module._ResultUnits(),
+  ): (string | null)[] {
     const request = encode(texts);
     const pointer = this.module._malloc(Math.max(2, request.length * 2));
     try {
       this.module.HEAPU16.set(request, pointer >>> 1);
-      return this.answer(entry.call(this.module, pointer, request.length));
+      return this.answer(entry.call(this.module, pointer, request.length), answerUnits);
     } finally {
       this.module._free(pointer);
     }
   }
 
-  private answer(pointer: number): (string | null)[] {
-    const units = this.module._ResultUnits();
+  private answer(pointer: number, answerUnits = () => this.module._ResultUnits()): (string | null)[] {
+    const units = answerUnits();
     // HEAPU16 is read only now: the call may have grown the memory.
     return decode(this.module.HEAPU16.slice(pointer >>> 1, (pointer >>> 1) + units));
   }
@@ -211,6 +227,28 @@ export class Rules {
   // The CSV file's text for the circle, led by a byte-order mark.
   exportCircle(records: string[][]): string {
     return this.call(this.module._ExportCircle, records.flat())[0] ?? '';
+  }
+
+  // The clipboard's text pasted at a column (0 name … 3 value) over a
+  // selection of rows x columns cells, by the desktop's rules.
+  pastedBlock(text: string, column: number, rows: number, columns: number): PastedBlock {
+    const [refusal, width, ...cells] = this.call(
+      this.module._PastedBlock,
+      [text, String(column), String(rows), String(columns)],
+      () => this.module._GridAnswerUnits(),
+    );
+    if (refusal !== null && refusal !== undefined) return { cells: [], refusal };
+    const lines: (string | null)[][] = [];
+    const step = Number(width);
+    for (let at = 0; step > 0 && at < cells.length; at += step) lines.push(cells.slice(at, at + step));
+    return { cells: lines };
+  }
+
+  // A block of cells as tab-separated text, as the desktop copies it.
+  copiedBlock(cells: string[][]): string {
+    const width = cells[0]?.length ?? 0;
+    const request = [String(width), ...cells.flat()];
+    return this.call(this.module._CopiedBlock, request, () => this.module._GridAnswerUnits())[0] ?? '';
   }
 
   // The text the error box shows for an error's message.

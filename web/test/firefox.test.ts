@@ -7,7 +7,7 @@ import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import puppeteer, { type Browser, type Page } from 'puppeteer-core';
+import puppeteer, { type Browser, type KeyInput, type Page } from 'puppeteer-core';
 import { SHOTS, SINGLE_FILE, serveSite, type Server } from './browser.js';
 import { GB18030_FILE, LEVELS, OUTPUTS, WORKED } from './fixtures.js';
 
@@ -92,9 +92,69 @@ test('the worked example, an error, the circle, page switches, a reload, a GB180
   writeFileSync(csv, GB18030_FILE);
   const input = await page.$('#CsvFile');
   await (input as unknown as { uploadFile(path: string): Promise<void> }).uploadFile(csv);
+  // The circle holds a record: the import asks first.
+  assert.equal(await answerBox(page, '是(Y)'), '导入的记录将替换朋友圈里现有的记录（可以用 Ctrl+Z 撤销）。继续导入吗？');
   await page.waitForFunction(() => document.querySelector<HTMLInputElement>('tbody td.name input')?.value === '关羽');
   assert.equal(await page.$eval(`${row(1)} td.power input`, (e) => (e as HTMLInputElement).value), '10000');
   await page.waitForFunction(() => document.querySelector('tbody tr:nth-child(2) td.value')?.textContent === '40');
+  await page.close();
+});
+
+test('the grid: undo and redo by the keys, a spreadsheet block pasted and calculated', { skip }, async () => {
+  const page = await open(server.url);
+  await page.click('#Tab2');
+  await fillRecord(page, 0, '张飞', '10000', '亲密');
+  await page.focus(`${row(0)} td.level select`);
+  await page.select(`${row(0)} td.level select`, '夫妻');
+  const keys = async (...pressed: KeyInput[]) => {
+    for (const key of pressed) await page.keyboard.down(key);
+    for (const key of pressed.reverse()) await page.keyboard.up(key);
+  };
+  const cellsOf = (n: number) =>
+    page.$eval(row(n), (r) => [
+      ...[...r.querySelectorAll('input, select')].map((c) => (c as HTMLInputElement).value),
+      r.lastElementChild!.textContent,
+    ]);
+  await keys('Control', 'z');
+  assert.deepEqual(await cellsOf(0), ['张飞', '10000', '亲密', '40']);
+  await keys('Control', 'y');
+  assert.deepEqual(await cellsOf(0), ['张飞', '10000', '夫妻', '60']);
+
+  await page.evaluate(() => navigator.clipboard.writeText('关羽\t12000\t結拜\n'));
+  await page.focus(`${row(1)} td.name input`);
+  await keys('Control', 'v');
+  assert.deepEqual(await cellsOf(1), ['关羽', '12000', '结拜', '60']);
+  await page.close();
+});
+
+test('after an error box the box and the grid cell are marked with their tips; F9 calculates', { skip }, async () => {
+  const page = await open(server.url);
+  const marked = () =>
+    page.evaluate(() => {
+      const element = document.activeElement as HTMLInputElement;
+      return [
+        element.getAttribute('aria-invalid'),
+        document.getElementById(element.getAttribute('aria-describedby') ?? '')?.textContent ?? null,
+        element.value.slice(element.selectionStart ?? 0, element.selectionEnd ?? 0),
+      ];
+    });
+  await page.locator('#Edit4').fill('9８');
+  await page.click('#Button2');
+  await answerBox(page, 'OK');
+  assert.deepEqual(await marked(), ['true', '“9８”里有全角字符。请输入半角数字，例如 98', '9８']);
+  await page.keyboard.type('98');
+  await page.keyboard.press('F9');
+  assert.equal(await page.$eval('#Label43', (e) => e.textContent), '168.7');
+
+  await page.click('#Tab2');
+  await fillRecord(page, 40, '刘备', '12.5', '结拜');
+  await page.click('#Button1');
+  await answerBox(page, 'OK');
+  assert.deepEqual(await marked(), [
+    'true',
+    '对方个人战斗力“12.5”不是整数。请输入半角数字，不带逗号、小数点或空格，例如 25000',
+    '12.5',
+  ]);
   await page.close();
 });
 

@@ -164,6 +164,7 @@ describe('CSV files', () => {
     const before = await gridCells(page);
 
     await page.setInputFiles('#CsvFile', file('gb.csv', GB18030_FILE));
+    await answerBox(page, '是(Y)');
     assert.deepEqual((await gridCells(page)).slice(0, 3), [
       ['关羽', '12000', '结拜', '60'],
       ['张飞', '10000', '亲密', '40'],
@@ -172,9 +173,11 @@ describe('CSV files', () => {
     assert.equal((await gridCells(page)).length, 100);
 
     await page.setInputFiles('#CsvFile', file('utf16.csv', UTF16_FILE));
+    await answerBox(page, '是(Y)');
     assert.deepEqual((await gridCells(page))[0], ['甲', '1', '仇敌', '-0.005']);
 
     await page.setInputFiles('#CsvFile', file('round.csv', exported));
+    await answerBox(page, '是(Y)');
     assert.deepEqual(await gridCells(page), before);
 
     await page.setInputFiles('#CsvFile', file('bad.csv', Buffer.from('甲,1,亲密\n乙,2,朋友\n')));

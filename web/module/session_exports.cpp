@@ -196,7 +196,6 @@ EMSCRIPTEN_KEEPALIVE const char16_t *DelimitedText(const char16_t *units, std::s
 // current general as the form shows it.
 //   start GENERAL             one general, the form's; adds the object name
 //                             of the input that holds a general's name
-//   keep SHOWN
 //   add SHOWN GENERAL         appended, current
 //   switch SHOWN INDEX
 //   remove SHOWN INDEX
@@ -223,8 +222,6 @@ EMSCRIPTEN_KEEPALIVE const char16_t *GeneralsCommand(const char16_t *units, std:
     Writer extra;
     if (command == u"start") {
         extra.Add(frontcore::GeneralList::DefaultNameInput());
-    } else if (command == u"keep") {
-        keepShown();
     } else if (command == u"add") {
         keepShown();
         shows = generals.Add(in.General());

@@ -65,7 +65,8 @@ export class PageGenerals {
   }
 
   // Whether a general fits the form: every input named once and nothing
-  // else, a list's text one of its items, each record four cells.
+  // else, a list's text one of its items, each record as many cells as the
+  // grid has columns.
   private fits(general: SavedGeneral): boolean {
     const names = Object.keys(this.designed.inputs);
     if (Object.keys(general.inputs).length !== names.length) return false;
@@ -76,7 +77,8 @@ export class PageGenerals {
       if (control instanceof HTMLSelectElement && ![...control.options].some((option) => option.value === text))
         return false;
     }
-    return general.circle.every((record) => record.length === 4);
+    const cells = this.designed.circle[0]?.length;
+    return general.circle.every((record) => record.length === cells);
   }
 
   // Takes the list's answer: the form shows another general when it says so.

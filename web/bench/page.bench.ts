@@ -2,7 +2,9 @@
 // - the transferred size of the site, gzip (and of the single-file page);
 // - navigation to the first calculation possible, in headless Chromium;
 // - one calculation's time inside the page, for either button: the click's
-//   whole handler, from gathering the texts to showing and keeping the results.
+//   whole handler, from gathering the texts to showing and keeping the results;
+// - a switch between 20 generals of 100 bonds (a double click on a column of
+//   the 武将对比 table), its whole handler.
 // Figures only: the targets are printed beside them, never enforced.
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -57,6 +59,39 @@ try {
     const times = await timeClicks(selector);
     console.log(`one calculation, ${name}: median ${(median(times) * 1000).toFixed(0)} µs (target: under 1000 µs)`);
   }
+
+  // Twenty generals of 100 bonds each, from a session file made of the page's
+  // own export.
+  await page.click('#Tab3');
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#ExportSession')]);
+  const session = JSON.parse(readFileSync(await download.path(), 'utf8'));
+  const general = session.generals[0];
+  session.generals = Array.from({ length: 20 }, (_, g) => ({
+    ...general,
+    inputs: { ...general.inputs, Edit1: `武将${g}` },
+    circle: Array.from({ length: 100 }, (_, r) => [`羁绊${g}-${r}`, String(1000 + r), '结拜', String(r)]),
+  }));
+  await page.setInputFiles('#SessionFile', {
+    name: 'twenty.json',
+    mimeType: 'application/json',
+    buffer: Buffer.from(JSON.stringify(session)),
+  });
+  await page.waitForFunction(() => document.querySelectorAll('#GeneralsTable td[data-general="20"]').length > 0);
+  const switches = await page.evaluate(() => {
+    const times: number[] = [];
+    for (let round = 0; round < 3; ++round)
+      for (let g = 1; g <= 20; ++g) {
+        const cell = document.querySelector(`#GeneralsTable td[data-general="${g}"]`)!;
+        const start = performance.now();
+        cell.dispatchEvent(new MouseEvent('dblclick', { bubbles: true }));
+        times.push(performance.now() - start);
+      }
+    return times;
+  });
+  console.log(
+    `a switch between 20 generals of 100 bonds: median ${median(switches).toFixed(1)} ms, ` +
+      `slowest ${Math.max(...switches).toFixed(1)} ms of ${switches.length} (target: under 50 ms)`,
+  );
 } finally {
   await browser.close();
   server.stop();

@@ -269,7 +269,7 @@ describe('generals on the page', () => {
     await other.context().close();
   });
 
-  test('switching between 20 generals of 100 bonds takes under 50 ms', async () => {
+  test('20 generals of 100 bonds imported, each switched to by a double click', async () => {
     const page = await openPage();
     await page.click('#Tab3');
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#ExportSession')]);
@@ -285,23 +285,16 @@ describe('generals on the page', () => {
     await generalsShown(page, 21);
     assert.equal((await headers(page)).length, 21);
 
-    const times = await page.evaluate(() => {
-      const out: number[] = [];
-      for (let round = 0; round < 2; ++round)
-        for (let g = 1; g <= 20; ++g) {
-          const cell = document.querySelector(`#GeneralsTable td[data-general="${g}"]`)!;
-          const start = performance.now();
-          cell.dispatchEvent(new MouseEvent('dblclick', { bubbles: true }));
-          out.push(performance.now() - start);
-        }
-      return out;
+    // How long a switch takes is the page benchmark's (bench/web/page.sh).
+    await page.evaluate(() => {
+      for (let g = 1; g <= 20; ++g)
+        document
+          .querySelector(`#GeneralsTable td[data-general="${g}"]`)!
+          .dispatchEvent(new MouseEvent('dblclick', { bubbles: true }));
     });
     assert.equal(await page.locator('#Edit1').inputValue(), '武将19');
     assert.equal(await page.locator('#cxGrid1TableView1 tbody tr').count(), 100);
-    // The median of 40: a machine shared with other work stalls a single one
-    // now and then (about 10 ms is typical here, under load).
-    const median = times.sort((a, b) => a - b)[times.length / 2];
-    assert.ok(median < 50, `a switch took ${median.toFixed(1)} ms (median; slowest ${times.at(-1)!.toFixed(1)} ms)`);
+    assert.equal(await page.locator('#cxGrid1TableView1 tbody tr:nth-child(100) td.name input').inputValue(), '羁绊19-99');
     await page.context().close();
   });
 

@@ -27,9 +27,9 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 
-QString ToQString(const std::u16string &text) { return QString::fromStdU16String(text); }
-
 using namespace formfields;
+
+QString ToQString(const std::u16string &text) { return Text(text); }
 
 // Speed (start-up benchmark, first frame within 1.25x the bare form): the
 // controls are made in the window's font, so that none is laid out twice.

@@ -1,29 +1,34 @@
 #include "form/CircleFileFormat.h"
 
+#include "form/FormFields.h"
 #include "front_core/circle_io.h"
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 gridtransfer::FileFormat CircleFileFormat()
 {
-    const auto read = [](const QString &text) {
-        const frontcore::CircleText file = frontcore::ReadCircleText(text.toStdU16String());
+    // The circle after the import, as the core merges a file into it (the
+    // value column is the calculation's: a file's values are never taken).
+    const auto read = [](const QString &text, int recordCount) {
+        const frontcore::CircleImport taken =
+            frontcore::ImportCircle(text.toStdU16String(), std::size_t(std::max(recordCount, 0)));
         gridtransfer::Imported imported;
-        if (!file.refusal.empty()) {
-            imported.error = QString::fromStdU16String(file.refusal);
-            return imported;
+        imported.error = formfields::Text(taken.refusal);
+        for (const frontcore::CircleRecord &record : taken.records) {
+            QStringList cells;
+            for (const std::u16string &cell : record)
+                cells << formfields::Text(cell);
+            imported.records.append(cells);
         }
-        // The value column is the calculation's: a file's values are never taken.
-        for (const auto &[name, power, level] : file.records)
-            imported.records.append(
-                {QString::fromStdU16String(name), QString::fromStdU16String(power), QString::fromStdU16String(level)});
         return imported;
     };
     const auto level = [](const QString &text) -> std::optional<QString> {
         const std::optional<std::u16string> level = frontcore::LevelItem(text.toStdU16String());
         if (!level)
             return std::nullopt;
-        return QString::fromStdU16String(*level);
+        return formfields::Text(*level);
     };
     return {
         .importTitle = u"导入朋友圈"_s,

@@ -33,8 +33,12 @@ using frontcore::kNaming;
 using frontcore::kOutputs;
 using frontcore::Output;
 
-// A text of the description as Qt holds text.
-inline QString Text(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
+// A text of the core as Qt holds it, every code unit as it is (Qt's UTF-16
+// decoding would drop a leading U+FEFF and replace a lone surrogate).
+inline QString Text(std::u16string_view text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
+}
 
 // What a control shows: a line edit's or a label's text, a combo box's
 // current text.

@@ -68,25 +68,20 @@ QByteArray exportFile(const GridModel &model)
     return csvtext::writeFile(rows);
 }
 
-Imported readFile(QByteArrayView bytes, const FileFormat &format)
+Imported readFile(QByteArrayView bytes, const FileFormat &format, int recordCount)
 {
     QString undecodable;
     const QString text = csvtext::decodeFile(bytes, &undecodable);
     if (!undecodable.isEmpty())
         return {{}, undecodable + u"。"_s + kNothingImported};
-    Imported imported = format.read(text);
-    if (!imported.error.isEmpty())
-        return {{}, imported.error + kNothingImported};
-    return imported;
+    return format.read(text, recordCount);
 }
 
 void importRecords(GridModel &model, const QList<QStringList> &records)
 {
-    const int count = int(records.size());
-    model.SetRecordCount(std::max(model.RecordCount(), count));
+    model.SetRecordCount(int(records.size()));
     for (int record = 0; record < model.RecordCount(); ++record) {
-        const QStringList none;
-        const QStringList &cells = record < count ? records[record] : none;
+        const QStringList &cells = records[record];
         for (int item = 0; item < model.columnCount(); ++item)
             model.SetValue(record, item, item < cells.size() ? cells[item] : model.column(item)->defaultText());
     }

@@ -9,11 +9,8 @@
 //   CRLF, a field quoted only when it holds a comma, quote or line break.
 // - Read in two steps: grid/CsvText.h decodes the bytes (UTF-8 or UTF-16
 //   by their byte-order mark, else UTF-8, else GB18030), then the grid's
-//   FileFormat::read makes records of the text, or refuses it. A record's
-//   cells fill the columns from the first; the columns it leaves out get
-//   their default text.
-// - An import replaces the records from the first on and grows the grid
-//   when the file has more; records past the file's become fresh.
+//   FileFormat::read gives the grid's records after the import (its owner
+//   says how a file's records go in), or refuses the text.
 //
 // The clipboard block follows the same cell rules, tab-separated, one line
 // per record, quoted as the CSV file is. A paste lands at a cell, grows the
@@ -39,8 +36,9 @@ class GridModel;
 
 namespace gridtransfer {
 
-// A file's records, as the model takes them; `error` says why the file was
-// refused (and then nothing was read).
+// The grid's records after an import, every cell of every record; `error`
+// says why the file was refused (and then nothing was read), the whole
+// message.
 struct Imported {
     QList<QStringList> records;
     QString error;
@@ -53,9 +51,10 @@ struct FileFormat {
     QString exportTitle;      // the save dialog's title
     QString fileName;         // the name the save dialog suggests
     QString replaceQuestion;  // asked before an import replaces records that hold anything
-    // The records of a file's decoded text, or why it is refused. A grid
-    // without it imports nothing.
-    std::function<Imported(const QString &text)> read;
+    // The grid's records once a file's decoded text is imported into its
+    // `recordCount` records, or why the file is refused. A grid without it
+    // imports nothing.
+    std::function<Imported(const QString &text, int recordCount)> read;
     // The item of a list column that a file's or the clipboard's text names,
     // the empty text for none, or nothing when it is no item at all. Without
     // it the text is taken as it is.
@@ -64,8 +63,8 @@ struct FileFormat {
 
 QByteArray exportFile(const GridModel &model);
 
-Imported readFile(QByteArrayView bytes, const FileFormat &format);
-// Replaces the model's records from the first on by the file's.
+Imported readFile(QByteArrayView bytes, const FileFormat &format, int recordCount);
+// Replaces the model's records by `records`, whole.
 void importRecords(GridModel &model, const QList<QStringList> &records);
 
 // Whether any record holds a text in a column the user fills (a read-only

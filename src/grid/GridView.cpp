@@ -383,7 +383,8 @@ bool GridView::importFile(const QString &path)
         showRefusal(u"导入"_s, u"无法读取文件“%1”：%2"_s.arg(shown, file.errorString()));
         return false;
     }
-    const gridtransfer::Imported imported = gridtransfer::readFile(bytes, fileFormat_);
+    const gridtransfer::Imported imported =
+        gridtransfer::readFile(bytes, fileFormat_, columns_->DataController()->RecordCount());
     if (!imported.error.isEmpty()) {
         showRefusal(u"导入"_s, u"文件“%1”\n"_s.arg(shown) + imported.error);
         return false;

@@ -158,6 +158,21 @@ test('after an error box the box and the grid cell are marked with their tips; F
   await page.close();
 });
 
+test('generals and the results shown come back after a reload', { skip }, async () => {
+  const page = await open(server.url);
+  await page.locator('#Edit2').fill('27000');
+  await page.click('#Button2');
+  await page.click('#Tab3');
+  await page.click('#CopyGeneral');
+  await page.waitForFunction(() => document.querySelectorAll('#GeneralsTable thead button').length === 2);
+  await page.reload();
+  await page.waitForSelector('main[aria-busy=false]');
+  assert.equal(await page.$eval('#Label43', (e) => e.textContent), '169.7');
+  await page.click('#Tab3');
+  assert.equal((await page.$$('#GeneralsTable thead button')).length, 2);
+  await page.close();
+});
+
 test('a phone of 375 × 667, and the single-file page from a file', { skip }, async () => {
   const phone = await open(server.url, 375, 667);
   await phone.click('#Button2');

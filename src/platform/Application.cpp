@@ -66,7 +66,9 @@ QString TApplication::TitleFromFileName(const QString &fileName)
 
 QString TApplication::MessageText(const QString &message)
 {
-    return QString::fromStdU16String(frontcore::ErrorBoxText(message.toStdU16String()));
+    const std::u16string text = frontcore::ErrorBoxText(message.toStdU16String());
+    // Every code unit as it is: Qt's UTF-16 decoding would drop a leading U+FEFF.
+    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
 }
 
 void TApplication::HandleException(std::exception_ptr error) noexcept

@@ -98,3 +98,17 @@ export async function openPageOf(
   await page.waitForSelector('main[aria-busy=false]');
   return page;
 }
+
+// Reads the open message box and presses one of its buttons.
+export async function answerBox(page: Page, button: string): Promise<{ title: string; text: string; buttons: string[] }> {
+  const box = page.locator('#MessageBox[open]');
+  await box.waitFor();
+  const seen = {
+    title: (await box.locator('h2').textContent()) ?? '',
+    text: (await box.locator('#MessageText').textContent()) ?? '',
+    buttons: await box.locator('button').allTextContents(),
+  };
+  await box.getByRole('button', { name: button, exact: true }).click();
+  await page.locator('#MessageBox:not([open])').waitFor({ state: 'attached' });
+  return seen;
+}

@@ -6,20 +6,13 @@ import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import type { BrowserContextOptions, Page } from 'playwright-core';
 import { Rules, type RulesFactory } from '../src/rules.js';
-import { BUILD, SHOTS, openPageOf, useChromiumAndSite } from './browser.js';
+import { BUILD, SHOTS, answerBox, openPageOf, useChromiumAndSite } from './browser.js';
 
 const chromiumAndSite = useChromiumAndSite();
 
 const openPage = (options: BrowserContextOptions = {}): Promise<Page> => openPageOf(chromiumAndSite, options);
 
-async function answerOk(page: Page): Promise<string> {
-  const box = page.locator('#MessageBox[open]');
-  await box.waitFor();
-  const text = (await box.locator('#MessageText').textContent()) ?? '';
-  await box.getByRole('button', { name: 'OK', exact: true }).click();
-  await page.locator('#MessageBox:not([open])').waitFor({ state: 'attached' });
-  return text;
-}
+const answerOk = async (page: Page): Promise<string> => (await answerBox(page, 'OK')).text;
 
 // What the focused element is and how it is marked.
 const focused = (page: Page) =>

@@ -13,7 +13,7 @@ import { join, resolve } from 'node:path';
 import type { BrowserContextOptions, Page } from 'playwright-core';
 import { Rules, type RulesFactory } from '../src/rules.js';
 import { SessionCore, type SavedGeneral, type SavedSession, type SessionModule } from '../src/session.js';
-import { BUILD, SHOTS, useChromiumAndSite } from './browser.js';
+import { BUILD, SHOTS, answerBox as answerBoxOf, openPageOf, useChromiumAndSite } from './browser.js';
 import { WORKED, OUTPUTS } from './fixtures.js';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
@@ -127,18 +127,8 @@ describe('sessions across the front ends', async () => {
 describe('generals on the page', () => {
   const chromiumAndSite = useChromiumAndSite();
 
-  async function openPage(options: BrowserContextOptions = {}): Promise<Page> {
-    const context = await chromiumAndSite
-      .browser()
-      .newContext({ locale: 'zh-CN', viewport: { width: 1100, height: 800 }, acceptDownloads: true, ...options });
-    const page = await context.newPage();
-    const errors: string[] = [];
-    page.on('pageerror', (error) => errors.push(error.message));
-    page.on('close', () => assert.deepEqual(errors, [], 'script errors on the page'));
-    await page.goto(chromiumAndSite.url());
-    await page.waitForSelector('main[aria-busy=false]');
-    return page;
-  }
+  const openPage = (options: BrowserContextOptions = {}): Promise<Page> =>
+    openPageOf(chromiumAndSite, { acceptDownloads: true, ...options });
 
   // What axe-core finds wrong on the page as it is.
   async function violations(page: Page): Promise<string[]> {
@@ -154,13 +144,7 @@ describe('generals on the page', () => {
   const headers = (page: Page) => page.locator('#GeneralsTable thead button').allTextContents();
   const results = (page: Page) => Promise.all(OUTPUTS.map((selector) => page.locator(selector).textContent()));
 
-  async function answerBox(page: Page, button: string): Promise<string> {
-    const box = page.locator('#MessageBox[open]');
-    await box.waitFor();
-    const shown = (await box.locator('#MessageText').textContent()) ?? '';
-    await box.getByRole('button', { name: button, exact: true }).click();
-    return shown;
-  }
+  const answerBox = async (page: Page, button: string): Promise<string> => (await answerBoxOf(page, button)).text;
 
   async function rename(page: Page, name: string): Promise<void> {
     await page.click('#RenameGeneral');

@@ -4,7 +4,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import type { Page } from 'playwright-core';
-import { useChromiumAndSite } from './browser.js';
+import { answerBox, openPageOf, useChromiumAndSite } from './browser.js';
 import { GB18030_FILE } from './fixtures.js';
 
 const chromiumAndSite = useChromiumAndSite();
@@ -15,16 +15,8 @@ const LEVEL_LIST = '仇敌、认识、信赖、亲密、结拜、夫妻';
 // The friend page, with the clipboard open to the page as a player's paste
 // and copy keys have it.
 async function openCircle(): Promise<Page> {
-  const context = await chromiumAndSite
-    .browser()
-    .newContext({ locale: 'zh-CN', viewport: { width: 1100, height: 800 } });
-  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
-  const page = await context.newPage();
-  const errors: string[] = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  page.on('close', () => assert.deepEqual(errors, [], 'script errors on the page'));
-  await page.goto(chromiumAndSite.url());
-  await page.waitForSelector('main[aria-busy=false]');
+  const page = await openPageOf(chromiumAndSite);
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
   await page.click('#Tab2');
   return page;
 }
@@ -45,19 +37,6 @@ async function fillRecord(page: Page, record: number, name: string, power: strin
   await control(page, record, 'name').fill(name);
   await control(page, record, 'power').fill(power);
   await control(page, record, 'level').selectOption(level);
-}
-
-async function answerBox(page: Page, button: string): Promise<{ title: string; text: string; buttons: string[] }> {
-  const box = page.locator('#MessageBox[open]');
-  await box.waitFor();
-  const seen = {
-    title: (await box.locator('h2').textContent()) ?? '',
-    text: (await box.locator('#MessageText').textContent()) ?? '',
-    buttons: await box.locator('button').allTextContents(),
-  };
-  await box.getByRole('button', { name: button, exact: true }).click();
-  await page.locator('#MessageBox:not([open])').waitFor({ state: 'attached' });
-  return seen;
 }
 
 const importGb18030 = (page: Page) =>

@@ -5,7 +5,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import type { BrowserContextOptions, Page } from 'playwright-core';
-import { SHOTS, SINGLE_FILE, openPageOf, useChromiumAndSite } from './browser.js';
+import { SHOTS, SINGLE_FILE, answerBox, openPageOf, useChromiumAndSite } from './browser.js';
 import { GB18030_FILE, LEVELS, OUTPUTS, UTF16_FILE, WORKED } from './fixtures.js';
 
 const chromiumAndSite = useChromiumAndSite();
@@ -22,20 +22,6 @@ async function fillRecord(page: Page, record: number, name: string, power: strin
   await cell(page, record, 'name').locator('input').fill(name);
   await cell(page, record, 'power').locator('input').fill(power);
   await cell(page, record, 'level').locator('select').selectOption(level);
-}
-
-// Reads the open box and presses one of its buttons.
-async function answerBox(page: Page, button: string): Promise<{ title: string; text: string; buttons: string[] }> {
-  const box = page.locator('#MessageBox[open]');
-  await box.waitFor();
-  const seen = {
-    title: (await box.locator('h2').textContent()) ?? '',
-    text: (await box.locator('#MessageText').textContent()) ?? '',
-    buttons: await box.locator('button').allTextContents(),
-  };
-  await box.getByRole('button', { name: button, exact: true }).click();
-  await page.locator('#MessageBox:not([open])').waitFor({ state: 'attached' });
-  return seen;
 }
 
 describe('the personal page', () => {

@@ -1,17 +1,20 @@
-// The main program: start the platform, create the main window with the
-// keeper of its saved session, run the message loop until the window is
-// closed.
+// The main program: start the platform, make sure no other copy holds the
+// data folder (generals/SingleCopy.h: a second copy brings the first one's
+// window to the front and ends), create the main window with the keeper of
+// its saved session, run the message loop until the window is closed.
 //
 // Option: --fresh starts in the designed initial state and saves nothing
-// (for a shared computer).
+// (for a shared computer); it runs beside another copy.
 
 #include "Unit1.h"
 #include "platform/Application.h"
 #include "generals/GeneralsPage.h"
 #include "generals/SessionKeeper.h"
+#include "generals/SingleCopy.h"
 
 #include <QCommandLineParser>
 #include <QIcon>
+#include <QMessageBox>
 #include <QTimer>
 
 namespace {
@@ -33,15 +36,30 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.combatpower.Calculator"));
 
     QApplication::setWindowIcon(ApplicationIcon());
-    Application->CreateForm(Form1);
 
     QCommandLineParser options;
     const QCommandLineOption fresh(QStringLiteral("fresh"));
     options.addOption(fresh);
     // Unknown arguments are no reason to refuse to start.
     options.parse(QCoreApplication::arguments());
-    auto *keeper = new SessionKeeper(Form1, session::SessionFile::DefaultFolder(), options.isSet(fresh));
+    const QString folder = session::SessionFile::DefaultFolder();
+    session::SingleCopy copy(options.isSet(fresh) ? QString() : folder);
+    switch (copy.Take()) {
+    case session::SingleCopy::Owner: break;
+    case session::SingleCopy::Shown: return 0;
+    case session::SingleCopy::Busy: {
+        QMessageBox box(QMessageBox::Warning, Application->Title(), copy.BusyText());
+        box.setObjectName(QStringLiteral("BusyBox"));
+        box.setTextFormat(Qt::PlainText);
+        Application->ExecBox(box);
+        return 1;
+    }
+    }
+
+    Application->CreateForm(Form1);
+    auto *keeper = new SessionKeeper(Form1, folder, options.isSet(fresh));
     new GeneralsPage(Form1, keeper);
+    copy.Serve(Form1);
 
     return Application->Run();
 }

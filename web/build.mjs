@@ -3,8 +3,12 @@
 //                        for any static web host
 //   <out>/combat-power.html  the same page in one self-contained file, which
 //                        also works when opened from a file
+// Both carry a Content-Security-Policy: the site's (index.html) allows its
+// own files, the one file's allows exactly its inline script and style, by
+// their hashes.
 // Usage: node web/build.mjs <build folder> <folder holding rules.js, rules.wasm, rules-single.js>
 import * as esbuild from 'esbuild';
+import { createHash } from 'node:crypto';
 import { copyFile, mkdir, readFile, writeFile } from 'node:fs/promises';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -33,16 +37,32 @@ await copyFile(join(here, 'index.html'), join(site, 'index.html'));
 await copyFile(join(moduleDir, 'rules.js'), join(site, 'rules.js'));
 await copyFile(join(moduleDir, 'rules.wasm'), join(site, 'rules.wasm'));
 
-// A "</script" inside a script would end it early.
-const inlineScript = (code) => `<script>${code.replaceAll('</script', '<\\/script')}</script>`;
+// Each inline script and style with its hash for the policy. A "</script"
+// inside a script would end it early.
+const hashes = { script: [], style: [] };
+const inline = (element, text) => {
+  const body = element === 'script' ? text.replaceAll('</script', '<\\/script') : text;
+  hashes[element].push(`'sha256-${createHash('sha256').update(body).digest('base64')}'`);
+  return `<${element}>${body}</${element}>`;
+};
 let html = await readFile(join(here, 'index.html'), 'utf8');
 const parts = {
-  '<link rel="stylesheet" href="style.css">': `<style>${await readFile(join(site, 'style.css'), 'utf8')}</style>`,
-  '<script src="rules.js"></script>': inlineScript(await readFile(join(moduleDir, 'rules-single.js'), 'utf8')),
-  '<script src="app.js"></script>': inlineScript(await readFile(join(site, 'app.js'), 'utf8')),
+  '<link rel="stylesheet" href="style.css">': inline('style', await readFile(join(site, 'style.css'), 'utf8')),
+  '<script src="rules.js"></script>': inline('script', await readFile(join(moduleDir, 'rules-single.js'), 'utf8')),
+  '<script src="app.js"></script>': inline('script', await readFile(join(site, 'app.js'), 'utf8')),
 };
-for (const [tag, inline] of Object.entries(parts)) {
+// The site's policy, with the inline parts allowed by their hashes where
+// the site allows its own files.
+const policy = html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)">/);
+if (policy === null) throw new Error('index.html has no Content-Security-Policy');
+const directives = policy[1].split(';').map((directive) => directive.trim());
+const single = directives.map((directive) =>
+  directive.startsWith('script-src ') ? directive.replace("'self'", hashes.script.join(' ')) : directive,
+);
+single.push(`style-src ${hashes.style.join(' ')}`);
+parts[policy[0]] = `<meta http-equiv="Content-Security-Policy" content="${single.join('; ')}">`;
+for (const [tag, inlined] of Object.entries(parts)) {
   if (!html.includes(tag)) throw new Error(`index.html has no ${tag}`);
-  html = html.replace(tag, () => inline);
+  html = html.replace(tag, () => inlined);
 }
 await writeFile(join(out, 'combat-power.html'), html);

@@ -1,7 +1,11 @@
 #include "front_core/session_format.h"
 
+#include "front_core/form.h"
+#include "rules/friend_circle.h"
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -298,7 +302,43 @@ std::optional<double> WholeNumber(const json *value)
     return number;
 }
 
+std::u16string Count(std::size_t n)
+{
+    const std::string digits = std::to_string(n);
+    return std::u16string(digits.begin(), digits.end());
+}
+
 }  // namespace
+
+std::u16string NormaliseSession(SavedSession &session)
+{
+    const auto levels = rules::BondLevelTexts();
+    std::size_t badLevels = 0;
+    std::size_t emptyCircles = 0;
+    for (SavedGeneral &general : session.generals) {
+        if (general.circle.empty()) {
+            ++emptyCircles;
+            general.circle.assign(kInitialBonds, std::vector<std::u16string>(kFreshBond.begin(), kFreshBond.end()));
+        }
+        for (auto &record : general.circle) {
+            if (record.size() <= BondLevel || record[BondLevel].empty())
+                continue;
+            if (std::find(levels.begin(), levels.end(), record[BondLevel]) == levels.end()) {
+                ++badLevels;
+                record[BondLevel].clear();
+            }
+        }
+    }
+    if (badLevels == 0 && emptyCircles == 0)
+        return {};
+    std::u16string text = u"保存的数据中有程序不会写出的内容，已改成程序的写法：";
+    if (badLevels > 0)
+        text += u"\n有 " + Count(badLevels) + u" 条羁绊的等级不是六个等级之一，已清空这些等级。";
+    if (emptyCircles > 0)
+        text += u"\n有 " + Count(emptyCircles) + u" 个武将的朋友圈没有记录，已换成 " + Count(kInitialBonds) +
+                u" 条空记录。";
+    return text;
+}
 
 std::string SessionToJson(const SavedSession &session)
 {

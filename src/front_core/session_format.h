@@ -84,4 +84,13 @@ std::string SessionToJson(const SavedSession &session);
 // kSessionFormatVersion is Newer.
 ReadResult SessionFromJson(std::string_view json);
 
+// A session read for the form, as the front ends would have written it:
+// a bond level that is none of the six becomes the empty level (the level
+// editor offers nothing else), and a circle with no records becomes the
+// circle a new general starts with (kInitialBonds fresh records). Returns
+// what changed, for the player, or empty when nothing did.
+// Ex: a record with the level "神仙" -> "保存的数据中有程序不会写出的内容，已改成程序的写法：
+//     有 1 条羁绊的等级不是六个等级之一，已清空这些等级。"
+std::u16string NormaliseSession(SavedSession &session);
+
 }  // namespace frontcore

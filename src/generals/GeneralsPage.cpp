@@ -288,12 +288,15 @@ bool GeneralsPage::importSessionFile(const QString &path)
     session::LoadResult read = session::Read(path);
     session::Unusable reason = read.status == session::LoadResult::NoFile ? session::Unusable::Unreadable : read.reason;
     if (read.status == session::LoadResult::Loaded) {
+        const QString changes = session::Normalise(read.session);
         const auto &generals = read.session.generals;
         const bool fits = std::all_of(generals.cbegin(), generals.cend(), [this](const session::SavedGeneral &general) {
             return formstate::Fits(*form_, general);
         });
         if (fits) {
             keeper_->generals()->append(generals);
+            if (!changes.isEmpty())
+                warn(u"导入存档"_s, changes, u"ImportSessionBox"_s);
             return true;
         }
         reason = session::Unusable::Damaged;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStorageInfo>
 
 namespace session {
 
@@ -37,6 +38,13 @@ SessionFile::SessionFile(const QString &folder)
 
 QString SessionFile::DefaultFolder()
 {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_ANDROID)
+    // Without a home Qt puts the folder under the filesystem's root, unless
+    // XDG_DATA_HOME names one (its own rule: an absolute path).
+    if (qEnvironmentVariableIsEmpty("HOME") &&
+        !QDir::isAbsolutePath(qEnvironmentVariable("XDG_DATA_HOME")))
+        return QString();
+#endif
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
@@ -125,11 +133,26 @@ QString Reason(const QFileDevice &file)
     }
 }
 
+// Why writing `bytes` into `folder` failed: first what the folder and its
+// disk say now (a read-only folder or disk, a full disk), which Qt's error
+// codes do not tell apart, else what Qt reported.
+QString Cause(const QString &folder, const QFileDevice &file, qint64 bytes)
+{
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.isReadOnly())
+        return QStringLiteral("磁盘是只读的");
+    if (!QFileInfo(folder).isWritable())
+        return QStringLiteral("文件夹是只读的（没有写入权限）");
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < bytes)
+        return QStringLiteral("磁盘已满");
+    return Reason(file);
+}
+
 }  // namespace
 
 bool SessionFile::Save(const SavedSession &session, QString *error) const
 {
-    // QStandardPaths finds no folder without a home: never the current one.
+    // No folder was found (DefaultFolder): never the current one.
     if (folder_.isEmpty()) {
         *error = QStringLiteral("找不到用户数据文件夹");
         return false;
@@ -150,22 +173,23 @@ bool Write(const QString &path, const SavedSession &session, QString *error)
         return false;
     }
     QSaveFile file(path);
+    const QString folder = QFileInfo(path).absolutePath();
     // Unbuffered, so that a short write (full disk, file size limit) shows
     // here: commit() flushes a buffer while closing without checking it, and
     // would put the cut file in place.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *error = Reason(file);
+        *error = Cause(folder, file, json.size());
         return false;
     }
     const qint64 written = file.write(json);
     if (written != json.size()) {
-        *error = written < 0 ? Reason(file)
+        *error = written < 0 ? Cause(folder, file, json.size())
                              : QStringLiteral("只写入了 %2 字节中的 %1 字节（磁盘可能已满）").arg(written).arg(json.size());
         file.cancelWriting();
         return false;
     }
     if (!file.commit()) {
-        *error = Reason(file);
+        *error = Cause(folder, file, json.size());
         return false;
     }
     return true;

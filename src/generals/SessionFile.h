@@ -46,10 +46,13 @@ public:
     explicit SessionFile(const QString &folder);
 
     // QStandardPaths::AppDataLocation: the application's folder under
-    // $XDG_DATA_HOME on Linux, under %APPDATA% on Windows.
+    // $XDG_DATA_HOME on Linux, under %APPDATA% on Windows. Empty on Unix
+    // without HOME and without XDG_DATA_HOME: never under the root.
     static QString DefaultFolder();
 
     QString Path() const { return path_; }
+    // False when no folder could be found: nothing is read or saved.
+    bool HasFolder() const { return !folder_.isEmpty(); }
 
     LoadResult Load() const;
 

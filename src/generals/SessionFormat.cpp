@@ -76,6 +76,16 @@ QByteArray ToJson(const SavedSession &session)
     return QByteArray::fromStdString(frontcore::SessionToJson(ToCore(session)));
 }
 
+QString Normalise(SavedSession &session)
+{
+    frontcore::SavedSession core = ToCore(session);
+    const std::u16string changes = frontcore::NormaliseSession(core);
+    if (changes.empty())
+        return QString();
+    session = FromCore(core);
+    return ToQString(changes);
+}
+
 ReadResult FromJson(const QByteArray &json)
 {
     frontcore::ReadResult read = frontcore::SessionFromJson(std::string_view(json.constData(), std::size_t(json.size())));

@@ -41,6 +41,9 @@ struct ReadResult {
 };
 
 QByteArray ToJson(const SavedSession &session);
+// As frontcore::NormaliseSession: the session as the program would have
+// written it; returns what changed, for the player, or an empty text.
+QString Normalise(SavedSession &session);
 // As frontcore::SessionFromJson: Damaged, Newer or TooLarge, else Ok.
 ReadResult FromJson(const QByteArray &json);
 

@@ -84,11 +84,23 @@ void SessionKeeper::Restore()
 {
     if (fresh_)
         return;
+    if (!file_.HasFolder()) {
+        blocked_ = true;
+        QTimer::singleShot(0, this, [this] {
+            tell(QStringLiteral("找不到保存数据的文件夹（没有设置 HOME 环境变量）。\n"
+                                "程序从初始状态开始，本次运行不保存数据。"));
+        });
+        return;
+    }
     session::LoadResult loaded = file_.Load();
     if (loaded.status == session::LoadResult::NoFile)
         return;
-    if (loaded.status == session::LoadResult::Loaded && Apply(loaded.session))
+    const QString changes = session::Normalise(loaded.session);
+    if (loaded.status == session::LoadResult::Loaded && Apply(loaded.session)) {
+        if (!changes.isEmpty())
+            QTimer::singleShot(0, this, [this, changes] { tell(changes); });
         return;
+    }
     const Unusable reason = loaded.status == session::LoadResult::Loaded ? Unusable::Damaged : loaded.reason;
     const QString keptAs = file_.SetAside(reason);
     QString text;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "front_core/form.h"
 #include "front_core/session_format.h"
 
 namespace {
@@ -162,6 +163,60 @@ TEST(SessionTexts, EveryCodeUnitSurvives)
     const frontcore::ReadResult read = frontcore::SessionFromJson(written);
     ASSERT_EQ(read.status, ReadStatus::Ok);
     EXPECT_EQ(read.session, session);
+}
+
+}  // namespace
+
+namespace {
+
+using Circle = std::vector<std::vector<std::u16string>>;
+
+SavedSession WithCircles(std::vector<Circle> circles)
+{
+    SavedSession session;
+    for (Circle &circle : circles)
+        session.generals.push_back({{{u"Edit1", u"刘备"}}, std::move(circle), {}});
+    return session;
+}
+
+const Circle kFresh(frontcore::kInitialBonds, {u"", u"", u"", u"0"});
+
+// What the front ends would not have written is put as they would have, and
+// said; what they would have written is left as it is, and nothing said.
+TEST(SessionNormalised, AsTheFrontEndsWouldWriteIt)
+{
+    const std::u16string head = u"保存的数据中有程序不会写出的内容，已改成程序的写法：";
+    const std::u16string levels = u"\n有 2 条羁绊的等级不是六个等级之一，已清空这些等级。";
+    const std::u16string empty = u"\n有 1 个武将的朋友圈没有记录，已换成 100 条空记录。";
+    struct Case {
+        const char *what;
+        std::vector<Circle> in, out;
+        std::u16string said;
+    };
+    const std::vector<Case> cases = {
+        {"the six levels and the empty one stay",
+         {{{u"甲", u"1", u"仇敌", u"0"}, {u"乙", u"1", u"夫妻", u"0"}, {u"", u"", u"", u"0"}}},
+         {{{u"甲", u"1", u"仇敌", u"0"}, {u"乙", u"1", u"夫妻", u"0"}, {u"", u"", u"", u"0"}}},
+         u""},
+        {"levels none of the six are emptied, the rest of the record kept",
+         {{{u"甲", u"1", u"神仙", u"5"}, {u"乙", u"1", u"结拜 ", u"0"}, {u"丙", u"1", u"结拜", u"0"}}},
+         {{{u"甲", u"1", u"", u"5"}, {u"乙", u"1", u"", u"0"}, {u"丙", u"1", u"结拜", u"0"}}},
+         head + levels},
+        {"a circle without records becomes a new general's", {{}, {{u"甲", u"1", u"认识", u"0"}}},
+         {kFresh, {{u"甲", u"1", u"认识", u"0"}}}, head + empty},
+        {"both, in one box",
+         {{}, {{u"甲", u"1", u"x", u"0"}}, {{u"乙", u"1", u"认识!", u"0"}}},
+         {kFresh, {{u"甲", u"1", u"", u"0"}}, {{u"乙", u"1", u"", u"0"}}},
+         head + levels + empty},
+    };
+    for (const Case &c : cases) {
+        SavedSession session = WithCircles(c.in);
+        EXPECT_EQ(frontcore::NormaliseSession(session), c.said) << c.what;
+        EXPECT_EQ(session, WithCircles(c.out)) << c.what;
+        // Written and read again, there is nothing more to change.
+        SavedSession again = frontcore::SessionFromJson(frontcore::SessionToJson(session)).session;
+        EXPECT_EQ(frontcore::NormaliseSession(again), u"") << c.what;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QRandomGenerator>
@@ -106,8 +107,10 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-// A session the program itself would write, with a little in it.
-QByteArray goodFile()
+// A session the program itself would write, with a little in it: one
+// general, or one per circle given.
+QByteArray goodFile(const QList<QList<QStringList>> &circles = {
+                        {{QStringLiteral("关羽"), QStringLiteral("1000"), QStringLiteral("结拜"), QStringLiteral("5")}}})
 {
     session::SavedGeneral general;
     using rules::PersonalInput;
@@ -117,8 +120,12 @@ QByteArray goodFile()
                                                      : kind == PersonalInput::Grade    ? QStringLiteral("A")
                                                                                        : QStringLiteral("7"));
     }
-    general.circle = {{QStringLiteral("关羽"), QStringLiteral("1000"), QStringLiteral("结拜"), QStringLiteral("5")}};
-    return session::ToJson({{general}, 0, {}});
+    session::SavedSession saved;
+    for (const QList<QStringList> &circle : circles) {
+        general.circle = circle;
+        saved.generals << general;
+    }
+    return session::ToJson(saved);
 }
 
 // Answers the reset question with the named button once it is up.
@@ -156,7 +163,37 @@ private:
     void (*previous_)(int) = nullptr;
 };
 
+// For root, whom permission bits do not stop: the effective user is nobody
+// until destroyed, and `tree` is nobody's.
+class Unprivileged {
+public:
+    explicit Unprivileged(const QString &tree)
+    {
+        const uid_t nobody = 65534;
+        QDirIterator it(tree, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        QStringList paths{tree};
+        while (it.hasNext())
+            paths << it.next();
+        for (const QString &path : paths)
+            QVERIFY(::chown(QFile::encodeName(path).constData(), nobody, nobody) == 0);
+        QVERIFY(::seteuid(nobody) == 0);
+    }
+    ~Unprivileged() { QVERIFY(::seteuid(0) == 0); }
+};
+
 }  // namespace
+
+// One more calculation and save bring up no box after the one shown, and
+// the calculation gives its result.
+void calculateWithoutAnotherBox(const Run &run, const ErrorBoxWatcher &watcher)
+{
+    clickButton(run.form->Button2);
+    run.keeper->Save();
+    run.keeper->WaitForSaves();
+    QTest::qWait(20);
+    QCOMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(outputs(run.form).last(), QStringLiteral("168.7"));
+}
 
 class TestSession : public QObject {
     Q_OBJECT
@@ -172,6 +209,8 @@ private slots:
     void unusableFile();
     void failedSave_data();
     void failedSave();
+    void noDataFolder();
+    void unwrittenContents();
     void reset();
     void fresh();
     void fileDialogFolder();
@@ -358,18 +397,21 @@ void TestSession::unusableFile()
 void TestSession::failedSave_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("full disk") << "full disk";
-    QTest::newRow("read-only folder") << "read-only folder";
-    QTest::newRow("folder under a file") << "folder under a file";
-    QTest::newRow("no data folder") << "no data folder";  // QStandardPaths found no home
+    QTest::addColumn<QString>("cause");  // what the box says went wrong
+    // A file size limit: the disk itself has room.
+    QTest::newRow("full disk") << "full disk" << "写入失败";
+    QTest::newRow("read-only folder") << "read-only folder" << "文件夹是只读的（没有写入权限）";
+    QTest::newRow("folder under a file") << "folder under a file" << "无法创建文件夹";
 }
 
 void TestSession::failedSave()
 {
     QFETCH(QString, how);
+    QFETCH(QString, cause);
     QTemporaryDir scratch;
     QString folder = scratch.filePath(QStringLiteral("data"));
     std::optional<FileSizeLimit> limit;
+    std::optional<Unprivileged> unprivileged;
     Run run = start(folder);
     clickButton(run.form->Button2);  // a good file to keep
     run.keeper->WaitForSaves();
@@ -379,16 +421,13 @@ void TestSession::failedSave()
     if (how == QLatin1String("full disk")) {
         limit.emplace(64);
     } else if (how == QLatin1String("read-only folder")) {
+        // Permission bits do not stop root: the save runs as nobody.
         if (geteuid() == 0)
-            QSKIP("permission bits do not stop root");
+            unprivileged.emplace(scratch.path());
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    } else if (how == QLatin1String("folder under a file")) {
+    } else {
         writeFile(scratch.filePath(QStringLiteral("file")), "x");
         folder = scratch.filePath(QStringLiteral("file/data"));
-        run = start(folder);
-    } else {
-        QVERIFY(QDir::setCurrent(scratch.path()));
-        folder.clear();
         run = start(folder);
     }
 
@@ -397,7 +436,7 @@ void TestSession::failedSave()
     clickButton(run.form->Button2);
     QTRY_COMPARE(watcher.boxes.size(), 1);
     QCOMPARE(watcher.boxes[0].title, Application->Title());
-    QVERIFY2(watcher.boxes[0].text.startsWith(QStringLiteral("无法保存数据")), qPrintable(watcher.boxes[0].text));
+    QVERIFY2(watcher.boxes[0].text.startsWith(QStringLiteral("无法保存数据：") + cause), qPrintable(watcher.boxes[0].text));
     // All of it in Chinese but the folder's own name.
     QString words = watcher.boxes[0].text;
     words.remove(QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("session.json"))));
@@ -407,21 +446,75 @@ void TestSession::failedSave()
     run.form->PageControl1->setCurrentIndex(1);
     clickButton(run.form->Button1);
     run.form->PageControl1->setCurrentIndex(0);
-    clickButton(run.form->Button2);
-    run.keeper->Save();
-    run.keeper->WaitForSaves();
-    QTest::qWait(20);
-    QCOMPARE(watcher.boxes.size(), 1);
-    QCOMPARE(outputs(run.form).last(), QStringLiteral("168.7"));
+    calculateWithoutAnotherBox(run, watcher);
 
     limit.reset();
+    unprivileged.reset();
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (how == QLatin1String("no data folder")) {
-        QCOMPARE(entries(scratch.path()), QStringList{QStringLiteral("data")});  // nothing in the current folder
-    } else if (how != QLatin1String("folder under a file")) {
+    if (how != QLatin1String("folder under a file")) {
         QCOMPARE(entries(folder), QStringList{QStringLiteral("session.json")});
         QCOMPARE(contents(QDir(folder).filePath(QStringLiteral("session.json"))), good);
     }
+}
+
+void TestSession::noDataFolder()
+{
+    // Without HOME (nor XDG_DATA_HOME) there is no data folder: not one
+    // under the filesystem's root.
+    const QByteArray home = qgetenv("HOME"), data = qgetenv("XDG_DATA_HOME");
+    qunsetenv("HOME");
+    qunsetenv("XDG_DATA_HOME");
+    const QString none = session::SessionFile::DefaultFolder();
+    qputenv("XDG_DATA_HOME", data);
+    const QString byData = session::SessionFile::DefaultFolder();
+    qputenv("HOME", home);
+    QCOMPARE(none, QString());
+    QCOMPARE(byData, QString::fromLocal8Bit(data) + QStringLiteral("/CombatPower/Project1"));
+
+    // The player is told at the start, once, and nothing is written, not in
+    // the current folder either.
+    QTemporaryDir scratch;
+    QVERIFY(QDir::setCurrent(scratch.path()));
+    ErrorBoxWatcher watcher;
+    Run run = start(none);
+    QTRY_COMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes[0].title, Application->Title());
+    QCOMPARE(watcher.boxes[0].text, QStringLiteral("找不到保存数据的文件夹（没有设置 HOME 环境变量）。\n"
+                                                   "程序从初始状态开始，本次运行不保存数据。"));
+    calculateWithoutAnotherBox(run, watcher);
+    QCOMPARE(entries(scratch.path()), QStringList());
+}
+
+void TestSession::unwrittenContents()
+{
+    // A level none of the six, and a general without records: the session
+    // loads as the program writes it, and says so.
+    QTemporaryDir folder;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("session.json"));
+    const QStringList odd{QStringLiteral("关羽"), QStringLiteral("1000"), QStringLiteral("神仙"), QStringLiteral("5")};
+    const QStringList good{QStringLiteral("张飞"), QStringLiteral("2000"), QStringLiteral("结拜"), QStringLiteral("9")};
+    writeFile(path, goodFile({{odd, good}, {}}));
+    ErrorBoxWatcher watcher;
+    Run run = start(folder.path());
+    QTRY_COMPARE(watcher.boxes.size(), 1);
+    QCOMPARE(watcher.boxes[0].text, QStringLiteral("保存的数据中有程序不会写出的内容，已改成程序的写法：\n"
+                                                   "有 1 条羁绊的等级不是六个等级之一，已清空这些等级。\n"
+                                                   "有 1 个武将的朋友圈没有记录，已换成 100 条空记录。"));
+    auto *grid = run.form->cxGrid1TableView1->DataController();
+    QCOMPARE(grid->RecordCount(), 2);
+    QCOMPARE(grid->GetValue(0, 2), QString());
+    QCOMPARE(grid->GetValue(0, 0), QStringLiteral("关羽"));
+    QCOMPARE(grid->GetValue(1, 2), QStringLiteral("结拜"));
+    const session::SavedGeneral second = run.keeper->Capture().generals.value(1);
+    QCOMPARE(second.circle.size(), 100);
+    QCOMPARE(second.circle.first(), (QStringList{QString(), QString(), QString(), QStringLiteral("0")}));
+
+    // Saved as it is now, it loads again without a word.
+    run.keeper->Save();
+    run.keeper->WaitForSaves();
+    run = start(folder.path());
+    QTest::qWait(20);
+    QCOMPARE(watcher.boxes.size(), 1);
 }
 
 void TestSession::reset()

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real program, started as a user starts it and shut down cleanly after
 # its first painted frame, writes its session file in its data folder and
-# nothing else; started with --fresh it writes nothing at all.
+# nothing else; started with --fresh it writes nothing at all. While it runs
+# it also holds a lock file beside the session and listens on a local socket
+# in TMPDIR (generals/SingleCopy.h); both are gone when it ends.
 #
 # Each run has a scratch home, scratch XDG folders and a scratch TMPDIR.
 # Afterwards they must hold the session file and its folders, or nothing for
@@ -76,9 +78,10 @@ check_run() {
   if ((tracing)); then
     # Lines of the traced program only: the preload's report is the
     # harness's. Without --fresh, the data folder and the folders above it
-    # inside XDG_DATA_HOME may be made and written in.
+    # inside XDG_DATA_HOME may be made and written in, and the local socket
+    # made and removed.
     local writes allowed='"/dev/'
-    [[ -n $expected ]] && allowed+="|\"$scratch/XDG_DATA_HOME/CombatPower(/Project1)?[/\"]"
+    [[ -n $expected ]] && allowed+="|\"$scratch/XDG_DATA_HOME/CombatPower(/Project1)?[/\"]|\"$scratch/TMPDIR/combat-power-[0-9a-f]+\""
     writes=$(grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_TMPFILE|^[0-9]+ +(creat|mkdir|mkdirat|rename|renameat2?|unlink|unlinkat|rmdir|link|linkat|symlink|symlinkat|truncate|chmod|fchmodat|utimensat)\(' "$trace" \
       | grep -v -E "$allowed|\"$report\"" \
       | grep -v -E '= -1 E' || true)

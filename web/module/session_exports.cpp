@@ -161,6 +161,18 @@ EMSCRIPTEN_KEEPALIVE const char16_t *ReadSession(const char *bytes, std::size_t 
     return Answer(out);
 }
 
+// In: a session. Out: what NormaliseSession changed (for the player; empty
+// when nothing), then the session as the form takes it.
+EMSCRIPTEN_KEEPALIVE const char16_t *FormSession(const char16_t *units, std::size_t count)
+{
+    Reader in(units, count);
+    SavedSession session = in.Session();
+    Writer out;
+    out.Add(frontcore::NormaliseSession(session));
+    out.Session(session);
+    return Answer(out);
+}
+
 // In: a session. Out: its document.
 EMSCRIPTEN_KEEPALIVE const char16_t *WriteSession(const char16_t *units, std::size_t count)
 {

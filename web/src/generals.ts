@@ -40,7 +40,7 @@ export class PageGenerals {
     private readonly core: SessionCore,
     private readonly host: GeneralsHost,
   ) {
-    this.keeper = new Keeper(browserStorage(), (text) => void host.tell(text), (json) => core.readText(json));
+    this.keeper = new Keeper(browserStorage(), (text) => void host.tell(text), (json) => core.readForForm(new TextEncoder().encode(json)));
   }
 
   // Notes the form as designed, then restores the stored generals over it.
@@ -49,10 +49,15 @@ export class PageGenerals {
     const started = this.core.start(this.designed);
     this.nameInput = started.nameInput;
     this.note(started.state);
-    const saved = this.keeper.load((session) => session.generals.every((general) => this.fits(general)));
-    if (saved !== null) this.note(this.core.replace(saved));
+    this.reload();
     this.setUpButtons();
     new MutationObserver(() => this.refreshIfShown()).observe(this.panel, { attributeFilter: ['hidden'] });
+  }
+
+  // The stored generals over the ones shown, when there are any.
+  reload(): void {
+    const saved = this.keeper.load((session) => session.generals.every((general) => this.fits(general)));
+    if (saved !== null) this.note(this.core.replace(saved));
   }
 
   save(): void {
@@ -233,17 +238,23 @@ export class PageGenerals {
   async importFile(file: Blob & { name: string }): Promise<void> {
     let reason: string | undefined;
     let session: SavedSession | undefined;
+    let changes = '';
     try {
       // Past the limit the module refuses it: no need to read further.
-      const read = this.core.read(new Uint8Array(await file.slice(0, this.core.maxBytes() + 1).arrayBuffer()));
+      const read = this.core.readForForm(new Uint8Array(await file.slice(0, this.core.maxBytes() + 1).arrayBuffer()));
       if (read.status !== 'ok') reason = REASONS[read.status];
       else if (!read.session.generals.every((general) => this.fits(general))) reason = REASONS.damaged;
-      else session = read.session;
+      else {
+        session = read.session;
+        changes = read.changes ?? '';
+      }
     } catch {
       reason = '文件无法读取';
     }
-    if (session !== undefined) this.changed(this.core.append(session));
-    else await this.host.modal(() => showMessage('导入存档', `无法导入存档“${file.name}”：${reason}。`, 'warning', OK));
+    if (session !== undefined) {
+      this.changed(this.core.append(session));
+      if (changes !== '') await this.host.modal(() => showMessage('导入存档', changes, 'warning', OK));
+    } else await this.host.modal(() => showMessage('导入存档', `无法导入存档“${file.name}”：${reason}。`, 'warning', OK));
   }
 }
 

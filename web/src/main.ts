@@ -12,6 +12,7 @@ import { decimalSeparator } from './locale';
 import { markInput, unmark } from './marks';
 import { Rules, type FormInput, type FormOutput, type RulesFactory } from './rules';
 import { PageGenerals } from './generals';
+import { OneTab } from './onetab';
 import { SessionCore, type SavedGeneral, type SessionModule } from './session';
 import { setUpCsv } from './csv';
 
@@ -33,6 +34,7 @@ class Page {
   readonly grid: FriendGrid;
   readonly generals: PageGenerals;
   private busy = false; // a box is open: nothing else runs, as under the desktop's modal box
+  editing = true; // this tab edits and saves (onetab.ts)
   // The form's description: every input (each one kept), the results in
   // the order a calculation writes them.
   readonly inputs: FormInput[];
@@ -202,7 +204,7 @@ class Page {
 
   save(): void {
     window.clearTimeout(this.saveTimer);
-    this.generals.save();
+    if (this.editing) this.generals.save();
   }
 
   // The page switch runs the circle's calculation with the new page already
@@ -251,6 +253,17 @@ export async function copyText(text: string): Promise<void> {
 
 async function main(): Promise<void> {
   const page = new Page(await Rules.load(createRulesModule));
+  const oneTab = new OneTab(byId('Form1'), {
+    gained: () => {
+      page.generals.reload();
+      page.editing = true;
+    },
+    losing: () => {
+      page.save();
+      page.editing = false;
+    },
+  });
+  page.editing = await oneTab.start();
   page.start();
   document.getElementById('Form1')!.setAttribute('aria-busy', 'false');
   performance.mark('cpc-ready');

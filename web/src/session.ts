@@ -12,6 +12,7 @@ export interface SessionModule extends RulesModule {
   _ReadSession(pointer: number, bytes: number): number;
   _WriteSession(pointer: number, units: number): number;
   _DelimitedText(pointer: number, units: number): number;
+  _FormSession(pointer: number, units: number): number;
   _GeneralsCommand(pointer: number, units: number): number;
 }
 
@@ -29,7 +30,11 @@ export interface SavedSession {
   folder: string;
 }
 
-export type ReadResult = { status: 'ok'; session: SavedSession } | { status: 'damaged' | 'newer' | 'too-large' };
+// Read for the form (readForForm), `changes` says what was put as the
+// program would have written it, for the player (empty when nothing was).
+export type ReadResult =
+  | { status: 'ok'; session: SavedSession; changes?: string }
+  | { status: 'damaged' | 'newer' | 'too-large' };
 
 // What the generals' list answers: how many there are, which is current,
 // and the general the form is to show when that changed.
@@ -134,6 +139,17 @@ export class SessionCore {
   // A document as the page stores it (its escapes keep every code unit).
   readText(json: string): ReadResult {
     return this.read(new TextEncoder().encode(json));
+  }
+
+  // A document read for the form: as read() says, then as the program would
+  // have written it (a bond level none of the six emptied, a circle with no
+  // records made anew), with what changed.
+  readForForm(bytes: Uint8Array): ReadResult {
+    const read = this.read(bytes);
+    if (read.status !== 'ok') return read;
+    const answer = this.call(this.module._FormSession, sessionTexts(read.session));
+    const changes = answer.next();
+    return { status: 'ok', changes, session: answer.session() };
   }
 
   write(session: SavedSession): string {

@@ -4,10 +4,14 @@
 // A stored state the page cannot use (damaged, or from a newer version) is
 // never overwritten: it is copied aside under a key of its own, the page
 // starts in its initial state and says so once.
+// Beside the session, a revision counts the saves. A tab saves only over the
+// revision it loaded or saved last: a newer one, saved by another tab, is
+// never overwritten (onetab.ts lets one tab edit; this holds without it).
 
 import type { ReadResult, SavedSession } from './session';
 
 export const STORAGE_KEY = 'combat-power-session';
+export const REVISION_KEY = 'combat-power-revision';
 
 // What the page is told once, when something goes wrong with the storage.
 export type Notice = (text: string) => void;
@@ -15,6 +19,7 @@ export type Notice = (text: string) => void;
 export class Keeper {
   private blocked = false; // a stored state that could not be set aside stays untouched
   private failureTold = false;
+  private revision = 0; // the stored revision this tab loaded or saved last
 
   constructor(
     private readonly storage: Storage | null,
@@ -27,13 +32,17 @@ export class Keeper {
   load(fits: (session: SavedSession) => boolean): SavedSession | null {
     let json: string | null;
     try {
+      this.revision = this.storedRevision();
       json = this.storage?.getItem(STORAGE_KEY) ?? null;
     } catch {
       json = null;
     }
     if (json === null) return null;
     const read = this.read(json);
-    if (read.status === 'ok' && fits(read.session)) return read.session;
+    if (read.status === 'ok' && fits(read.session)) {
+      if (read.changes) this.tell(read.changes);
+      return read.session;
+    }
 
     const status = read.status === 'newer' ? 'newer' : 'damaged';
     const reason = status === 'newer' ? '数据来自更新的版本' : '数据已损坏';
@@ -52,7 +61,14 @@ export class Keeper {
     if (this.blocked) return;
     try {
       if (this.storage === null) throw new Error('no storage');
+      if (this.storedRevision() !== this.revision) {
+        this.blocked = true;
+        this.tell('另一个标签页保存了更新的数据。为了不覆盖它，本标签页不再保存；请重新载入页面。');
+        return;
+      }
       this.storage.setItem(STORAGE_KEY, json);
+      this.storage.setItem(REVISION_KEY, String(this.revision + 1));
+      this.revision += 1;
     } catch (error) {
       if (this.failureTold) return;
       this.failureTold = true;
@@ -61,6 +77,11 @@ export class Keeper {
         `无法保存数据：${full ? '浏览器的存储空间已满' : '浏览器不允许本页存储数据'}。\n上次保存的数据保持不变，页面继续运行。`,
       );
     }
+  }
+
+  // The revision stored, 0 before the first save.
+  private storedRevision(): number {
+    return Number(this.storage?.getItem(REVISION_KEY) ?? 0) || 0;
   }
 }
 

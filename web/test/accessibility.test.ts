@@ -2,11 +2,8 @@
 // control a player types into or picks from has a label.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import type { Page } from 'playwright-core';
-import { useChromiumAndSite } from './browser.js';
-
-const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+import { addAxe, useChromiumAndSite } from './browser.js';
 
 const chromiumAndSite = useChromiumAndSite();
 
@@ -16,7 +13,7 @@ interface Finding {
 }
 
 async function violations(page: Page): Promise<Finding[]> {
-  await page.addScriptTag({ path: axePath });
+  await addAxe(page);
   return page.evaluate(async () => {
     const axe = (window as unknown as { axe: { run(): Promise<{ violations: { id: string; nodes: { target: string[] }[] }[] }> } }).axe;
     const result = await axe.run();

@@ -4,7 +4,8 @@ import { after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { chromium, type Browser, type BrowserContextOptions, type Page } from 'playwright-core';
 import { spawn, type ChildProcess } from 'node:child_process';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { createServer } from 'node:net';
 import { join, resolve } from 'node:path';
 
@@ -82,8 +83,9 @@ export function useChromiumAndSite(): { browser: () => Browser; url: () => strin
 }
 
 // A page of the site in a context of its own (zh-CN, 1100 x 800 unless the
-// options say otherwise), ready for the player; a script error on it fails
-// the test when it closes.
+// options say otherwise), ready for the player; a script error on it, or
+// anything its Content-Security-Policy refused, fails the test when it
+// closes.
 export async function openPageOf(
   site: { browser: () => Browser; url: () => string },
   options: BrowserContextOptions = {},
@@ -93,10 +95,19 @@ export async function openPageOf(
   const page = await context.newPage();
   const errors: string[] = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error' && message.text().includes('Content Security Policy')) errors.push(message.text());
+  });
   page.on('close', () => assert.deepEqual(errors, [], 'script errors on the page'));
   await page.goto(url);
   await page.waitForSelector('main[aria-busy=false]');
   return page;
+}
+
+// axe-core on the page, as window.axe. Evaluated rather than added as a
+// script element, which the page's Content-Security-Policy refuses.
+export async function addAxe(page: Page): Promise<void> {
+  await page.evaluate(readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8'));
 }
 
 // Reads the open message box and presses one of its buttons.

@@ -13,10 +13,9 @@ import { join, resolve } from 'node:path';
 import type { BrowserContextOptions, Page } from 'playwright-core';
 import { Rules, type RulesFactory } from '../src/rules.js';
 import { SessionCore, type SavedGeneral, type SavedSession, type SessionModule } from '../src/session.js';
-import { BUILD, SHOTS, answerBox as answerBoxOf, openPageOf, useChromiumAndSite } from './browser.js';
+import { BUILD, SHOTS, addAxe, answerBox as answerBoxOf, openPageOf, useChromiumAndSite } from './browser.js';
 import { WORKED, OUTPUTS } from './fixtures.js';
 
-const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
 const FIXTURES = resolve(process.env.CPC_SESSION_FIXTURES ?? 'tests/fixtures/session');
 // The desktop's session files (tests/support/session_files_driver.cpp), from
 // the desktop's test tree, which scripts/test.sh builds before these checks.
@@ -132,7 +131,7 @@ describe('generals on the page', () => {
 
   // What axe-core finds wrong on the page as it is.
   async function violations(page: Page): Promise<string[]> {
-    await page.addScriptTag({ path: axePath });
+    await addAxe(page);
     return page.evaluate(async () => {
       const axe = (window as unknown as { axe: { run(): Promise<{ violations: { id: string }[] }> } }).axe;
       return (await axe.run()).violations.map((v) => v.id);

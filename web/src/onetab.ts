@@ -1,0 +1,95 @@
+// One tab edits the player's work at a time. The tab that holds the lock
+// "combat-power-editor" (Web Locks) edits and saves; any other tab of the
+// page shows the notice "此页面已在另一个标签页中打开", its form inert and
+// nothing saved, until the player moves editing to it with the notice's
+// button: the editing tab is asked (BroadcastChannel) to save and let go,
+// and this one takes the lock, loads what was saved, and edits.
+// Where the browser has no Web Locks, every tab edits; the revision in what
+// storage.ts saves still keeps a tab from saving over a newer state.
+
+const LOCK = 'combat-power-editor';
+const CHANNEL = 'combat-power-editor';
+const GIVE_UP = 'give-up';
+
+export interface Editing {
+  // This tab edits from now on: load the saved state, then edit.
+  gained(): void;
+  // Another tab edits from now on: save what is not saved yet.
+  losing(): void;
+}
+
+export class OneTab {
+  private release: (() => void) | undefined;
+  private readonly channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(CHANNEL) : null;
+  private readonly notice: HTMLElement;
+
+  constructor(
+    private readonly form: HTMLElement,
+    private readonly editing: Editing,
+  ) {
+    this.notice = document.createElement('div');
+    this.notice.id = 'OtherTabNotice';
+    this.notice.className = 'other-tab';
+    this.notice.setAttribute('role', 'alert');
+    this.notice.hidden = true;
+    const text = document.createElement('p');
+    text.textContent = '此页面已在另一个标签页中打开';
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.id = 'EditHere';
+    button.textContent = '在此标签页中编辑';
+    button.addEventListener('click', () => void this.take());
+    this.notice.append(text, button);
+    form.before(this.notice);
+    this.channel?.addEventListener('message', (event) => {
+      if (event.data === GIVE_UP && this.release !== undefined) this.giveUp();
+    });
+  }
+
+  // Whether this tab edits: it does when no other tab holds the lock.
+  async start(): Promise<boolean> {
+    if (!navigator.locks) return true;
+    const held = await new Promise<boolean>((answer) => {
+      void navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
+        answer(lock !== null);
+        return lock === null ? undefined : this.hold();
+      });
+    });
+    if (!held) this.show(true);
+    return held;
+  }
+
+  // Moves editing here: the editing tab saves and lets go, then this one
+  // takes over.
+  private async take(): Promise<void> {
+    if (!navigator.locks || this.release !== undefined) return;
+    const granted = new Promise<void>((done) => {
+      void navigator.locks.request(LOCK, () => {
+        done();
+        return this.hold();
+      });
+    });
+    this.channel?.postMessage(GIVE_UP);
+    await granted;
+    this.editing.gained();
+    this.show(false);
+  }
+
+  private giveUp(): void {
+    this.editing.losing();
+    this.show(true);
+    const release = this.release!;
+    this.release = undefined;
+    release();
+  }
+
+  // Held until released.
+  private hold(): Promise<void> {
+    return new Promise<void>((release) => (this.release = release));
+  }
+
+  private show(other: boolean): void {
+    this.notice.hidden = !other;
+    this.form.inert = other;
+  }
+}

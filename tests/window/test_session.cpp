@@ -163,22 +163,34 @@ private:
     void (*previous_)(int) = nullptr;
 };
 
-// For root, whom permission bits do not stop: the effective user is nobody
-// until destroyed, and `tree` is nobody's.
+// For root, whom permission bits do not stop: the user is nobody until
+// destroyed (root stays the saved user, to come back to), and `tree` is
+// nobody's, its folder (the scratch TMPDIR, root's group stays ours) open to
+// pass through.
 class Unprivileged {
 public:
     explicit Unprivileged(const QString &tree)
+        : parent_(QFileInfo(tree).absolutePath()), parentPermissions_(QFile::permissions(parent_))
     {
         const uid_t nobody = 65534;
+        QVERIFY(QFile::setPermissions(parent_, parentPermissions_ | QFileDevice::ExeGroup | QFileDevice::ExeOther));
         QDirIterator it(tree, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
         QStringList paths{tree};
         while (it.hasNext())
             paths << it.next();
         for (const QString &path : paths)
             QVERIFY(::chown(QFile::encodeName(path).constData(), nobody, nobody) == 0);
-        QVERIFY(::seteuid(nobody) == 0);
+        QVERIFY(::setresuid(nobody, nobody, 0) == 0);
     }
-    ~Unprivileged() { QVERIFY(::seteuid(0) == 0); }
+    ~Unprivileged()
+    {
+        QVERIFY(::setresuid(0, 0, 0) == 0);
+        QFile::setPermissions(parent_, parentPermissions_);
+    }
+
+private:
+    QString parent_;
+    QFileDevice::Permissions parentPermissions_;
 };
 
 }  // namespace
@@ -304,7 +316,9 @@ void TestSession::textsSurvive()
     run.form->Edit1->setText(text);
     run.form->ComboBox21->setEditText(text);
     GridModel *store = run.form->cxGrid1TableView1->DataController();
-    for (int item = 0; item < 4; ++item)
+    // The level cell holds one of the six levels or nothing (its editor
+    // offers no more; a saved one that is none of them is emptied).
+    for (int item : {0, 1, 3})
         store->SetValue(5, item, text);
     run.keeper->Save();
     const SavedSession saved = run.keeper->Capture();
@@ -399,7 +413,7 @@ void TestSession::failedSave_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("cause");  // what the box says went wrong
     // A file size limit: the disk itself has room.
-    QTest::newRow("full disk") << "full disk" << "写入失败";
+    QTest::newRow("full disk") << "full disk" << "只写入了";
     QTest::newRow("read-only folder") << "read-only folder" << "文件夹是只读的（没有写入权限）";
     QTest::newRow("folder under a file") << "folder under a file" << "无法创建文件夹";
 }

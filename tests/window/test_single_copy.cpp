@@ -33,8 +33,9 @@ QString firstpaint;
 
 // The real program on the offscreen platform, its data folder under
 // `dataHome` (XDG_DATA_HOME); with `painted`, it reports its first painted
-// frame into that file and quits.
-void startProgram(QProcess &process, const QString &dataHome, const QString &painted = {})
+// frame into that file, then quits unless told to `stay`.
+enum AfterPaint { Quit, Stay };
+void startProgram(QProcess &process, const QString &dataHome, const QString &painted = {}, AfterPaint after = Quit)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -42,6 +43,8 @@ void startProgram(QProcess &process, const QString &dataHome, const QString &pai
     if (!painted.isEmpty()) {
         env.insert(QStringLiteral("LD_PRELOAD"), firstpaint);
         env.insert(QStringLiteral("CPC_FIRSTPAINT_OUT"), painted);
+        if (after == Stay)
+            env.insert(QStringLiteral("CPC_FIRSTPAINT_STAY"), QStringLiteral("1"));
     }
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -163,15 +166,16 @@ void TestSingleCopy::silentCopyKeepsOthersOut()
     words.remove(QDir::toNativeSeparators(folder));
     QVERIFY2(!words.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}"))), qPrintable(words));
 
-    // The real program shows that text in a box, which the preload answers
-    // by quitting at its first frame; no session is opened.
+    // The real program shows that box (its only window: no main window is
+    // made), and opens no session.
     const QString painted = home.filePath(QStringLiteral("painted.txt"));
     QProcess refused;
-    startProgram(refused, home.path(), painted);
-    QVERIFY(refused.waitForFinished(30000));
-    QCOMPARE(refused.exitCode(), 1);
-    QVERIFY(!contents(painted).isEmpty());
+    startProgram(refused, home.path(), painted, Stay);
+    QTRY_VERIFY_WITH_TIMEOUT(!contents(painted).isEmpty(), 30000);
+    QCOMPARE(refused.state(), QProcess::Running);
     QVERIFY(!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("session.json"))));
+    refused.kill();
+    QVERIFY(refused.waitForFinished());
 
     ::kill(pid_t(hung.processId()), SIGCONT);
     hung.kill();

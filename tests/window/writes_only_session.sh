@@ -79,9 +79,10 @@ check_run() {
     # Lines of the traced program only: the preload's report is the
     # harness's. Without --fresh, the data folder and the folders above it
     # inside XDG_DATA_HOME may be made and written in, and the local socket
-    # made and removed.
+    # made and removed (Qt makes it in a folder of its own first, to give it
+    # its permissions before anyone can connect).
     local writes allowed='"/dev/'
-    [[ -n $expected ]] && allowed+="|\"$scratch/XDG_DATA_HOME/CombatPower(/Project1)?[/\"]|\"$scratch/TMPDIR/combat-power-[0-9a-f]+\""
+    [[ -n $expected ]] && allowed+="|\"$scratch/XDG_DATA_HOME/CombatPower(/Project1)?[/\"]|\"$scratch/TMPDIR/(combat-power-[0-9a-f]+|\\.[A-Za-z0-9]{6}(/s)?)\""
     writes=$(grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_TMPFILE|^[0-9]+ +(creat|mkdir|mkdirat|rename|renameat2?|unlink|unlinkat|rmdir|link|linkat|symlink|symlinkat|truncate|chmod|fchmodat|utimensat)\(' "$trace" \
       | grep -v -E "$allowed|\"$report\"" \
       | grep -v -E '= -1 E' || true)

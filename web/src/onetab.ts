@@ -4,12 +4,20 @@
 // nothing saved, until the player moves editing to it with the notice's
 // button: the editing tab is asked (BroadcastChannel) to save and let go,
 // and this one takes the lock, loads what was saved, and edits.
-// Where the browser has no Web Locks, every tab edits; the revision in what
+// A tab that goes away (closed, reloaded, or kept in the browser's page
+// cache) saves and lets go at once, so that a reload finds the lock free;
+// one that comes back from that cache asks for it again.
+// Where the browser has no Web Locks, or refuses them to the page (one
+// opened from a file may be), every tab edits; the revision in what
 // storage.ts saves still keeps a tab from saving over a newer state.
 
 const LOCK = 'combat-power-editor';
 const CHANNEL = 'combat-power-editor';
 const GIVE_UP = 'give-up';
+// How long a starting tab waits for a lock held a moment more by the page
+// it replaces.
+const STARTING_TRIES = 5;
+const TRY_AGAIN_MS = 100;
 
 export interface Editing {
   // This tab edits from now on: load the saved state, then edit.
@@ -44,19 +52,38 @@ export class OneTab {
     this.channel?.addEventListener('message', (event) => {
       if (event.data === GIVE_UP && this.release !== undefined) this.giveUp();
     });
+    window.addEventListener('pagehide', () => {
+      if (this.release !== undefined) this.giveUp();
+    });
+    window.addEventListener('pageshow', (event) => {
+      if (event.persisted) void this.start().then((held) => held && this.editing.gained());
+    });
   }
 
   // Whether this tab edits: it does when no other tab holds the lock.
   async start(): Promise<boolean> {
     if (!navigator.locks) return true;
-    const held = await new Promise<boolean>((answer) => {
-      void navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
-        answer(lock !== null);
-        return lock === null ? undefined : this.hold();
-      });
+    for (let tries = STARTING_TRIES; ; --tries) {
+      const held = await this.tryLock();
+      if (held || tries === 1) {
+        this.show(!held);
+        return held;
+      }
+      await new Promise((wait) => setTimeout(wait, TRY_AGAIN_MS));
+    }
+  }
+
+  // Takes the lock when it is free; true also when the lock is refused to
+  // the page, which then edits as without Web Locks.
+  private tryLock(): Promise<boolean> {
+    return new Promise<boolean>((answer) => {
+      navigator.locks
+        .request(LOCK, { ifAvailable: true }, (lock) => {
+          answer(lock !== null);
+          return lock === null ? undefined : this.hold();
+        })
+        .catch(() => answer(true));
     });
-    if (!held) this.show(true);
-    return held;
   }
 
   // Moves editing here: the editing tab saves and lets go, then this one
@@ -64,10 +91,12 @@ export class OneTab {
   private async take(): Promise<void> {
     if (!navigator.locks || this.release !== undefined) return;
     const granted = new Promise<void>((done) => {
-      void navigator.locks.request(LOCK, () => {
-        done();
-        return this.hold();
-      });
+      navigator.locks
+        .request(LOCK, () => {
+          done();
+          return this.hold();
+        })
+        .catch(() => done());
     });
     this.channel?.postMessage(GIVE_UP);
     await granted;

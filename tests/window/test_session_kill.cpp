@@ -148,7 +148,7 @@ void TestSessionKill::killedAtRandom()
     QList<QJsonObject> possible;         // what the file may hold: the last known state, then each save since
     std::optional<QJsonObject> pending;  // a calculation begun but not yet handed over
     std::optional<QJsonObject> quitting; // a quit begun, saving this
-    int restoresChecked = 0, killedInCalculation = 0, killedInStartUp = 0, calculations = 0, staleTemps = 0;
+    int restoresChecked = 0, killedInCalculation = 0, killedInStartUp = 0, calculations = 0, staleTemps = 0, staleLocks = 0;
     int quits = 0, restoredLast = 0, killed = 0, run = 0;
     for (; killed < kills; ++run) {
         // One run in eight quits by itself: far more would mean runs end early.
@@ -238,20 +238,25 @@ void TestSessionKill::killedAtRandom()
 
         // Only the session file: a set-aside one would mean a damaged file.
         // QSaveFile's own temporary may be left by a kill between its two
-        // steps; it is never read.
+        // steps; it is never read. A killed run leaves its lock, stale for
+        // the next run to take over (and QLockFile's own lock on that lock,
+        // when killed while it took over one).
         for (const QString &name : data.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
             if (saveFileTemp.match(name).hasMatch()) {
                 ++staleTemps;
                 QVERIFY(data.remove(name));
+            } else if (name == QLatin1String("session.lock") || name == QLatin1String("session.lock.rmlock")) {
+                staleLocks += name == QLatin1String("session.lock");
             } else {
                 QVERIFY2(name == QLatin1String("session.json"), qPrintable(QStringLiteral("run %1 left %2").arg(run).arg(name)));
             }
         }
     }
     std::printf("kill test: %d runs, %d killed (%d during a calculation or its save, %d during start-up), %d quit "
-                "normally; %d restores checked (%d the last state saved), %d calculations, %d stale temporaries\n",
+                "normally; %d restores checked (%d the last state saved), %d calculations, %d stale temporaries, "
+                "%d stale locks taken over\n",
                 run, killed, killedInCalculation, killedInStartUp, quits, restoresChecked, restoredLast,
-                calculations, staleTemps);
+                calculations, staleTemps, staleLocks);
     std::fflush(stdout);
     QVERIFY(restoresChecked > run / 2);
 }

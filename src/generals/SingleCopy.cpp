@@ -15,6 +15,7 @@
 
 namespace session {
 
+#ifdef CPC_LOCAL_SOCKET
 namespace {
 
 // What a later copy sends, and what the holding copy answers once its
@@ -23,6 +24,7 @@ constexpr char kShow[] = "show\n";
 constexpr char kShown[] = "shown\n";
 
 }  // namespace
+#endif
 
 SingleCopy::SingleCopy(const QString &folder) : folder_(folder) {}
 
@@ -91,12 +93,12 @@ void SingleCopy::Serve(QWidget *window)
     const QString name = ServerName(folder_);
     // A socket left by a copy that crashed: the lock says it is gone.
     QLocalServer::removeServer(name);
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name))
+    auto *server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(name))
         return;  // later copies find the lock taken and say so
-    connect(server_, &QLocalServer::newConnection, this, [this, window = QPointer<QWidget>(window)] {
-        while (QLocalSocket *socket = server_->nextPendingConnection()) {
+    connect(server, &QLocalServer::newConnection, this, [server, window = QPointer<QWidget>(window)] {
+        while (QLocalSocket *socket = server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QLocalSocket::readyRead, socket, [socket, window] {
                 if (!socket->canReadLine())

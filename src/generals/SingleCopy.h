@@ -23,7 +23,6 @@
 #include <chrono>
 #include <memory>
 
-class QLocalServer;
 class QLockFile;
 class QWidget;
 
@@ -58,7 +57,6 @@ private:
 
     QString folder_;
     std::unique_ptr<QLockFile> lock_;
-    QLocalServer *server_ = nullptr;
 };
 
 }  // namespace session

@@ -60,6 +60,8 @@ const single = directives.map((directive) =>
   directive.startsWith('script-src ') ? directive.replace("'self'", hashes.script.join(' ')) : directive,
 );
 single.push(`style-src ${hashes.style.join(' ')}`);
+// The module inside fetches its own bytes from a data: address.
+single.push('connect-src data:');
 parts[policy[0]] = `<meta http-equiv="Content-Security-Policy" content="${single.join('; ')}">`;
 for (const [tag, inlined] of Object.entries(parts)) {
   if (!html.includes(tag)) throw new Error(`index.html has no ${tag}`);

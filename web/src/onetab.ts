@@ -3,13 +3,18 @@
 // page shows the notice "此页面已在另一个标签页中打开", its form inert and
 // nothing saved, until the player moves editing to it with the notice's
 // button: the editing tab is asked (BroadcastChannel) to save and let go,
-// and this one takes the lock, loads what was saved, and edits.
+// and this one takes the lock, loads what was saved, and edits. The tab that
+// lets go says which revision it saved last (storage.ts): the storage as
+// another tab sees it may lag a moment behind, so the new one waits until it
+// sees that revision before it loads.
 // A tab that goes away (closed, reloaded, or kept in the browser's page
 // cache) saves and lets go at once, so that a reload finds the lock free;
 // one that comes back from that cache asks for it again.
 // Where the browser has no Web Locks, or refuses them to the page (one
 // opened from a file may be), every tab edits; the revision in what
 // storage.ts saves still keeps a tab from saving over a newer state.
+
+import { browserStorage, storedRevision } from './storage';
 
 const LOCK = 'combat-power-editor';
 const CHANNEL = 'combat-power-editor';
@@ -18,6 +23,12 @@ const GIVE_UP = 'give-up';
 // it replaces.
 const STARTING_TRIES = 5;
 const TRY_AGAIN_MS = 100;
+// How long a tab taking over waits for the other's last revision to be
+// announced, and then to reach its view of the storage.
+const ANNOUNCED_MS = 1000;
+const STORED_MS = 3000;
+
+const delay = (ms: number) => new Promise<void>((done) => setTimeout(done, ms));
 
 export interface Editing {
   // This tab edits from now on: load the saved state, then edit.
@@ -30,6 +41,8 @@ export class OneTab {
   private release: (() => void) | undefined;
   private readonly channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(CHANNEL) : null;
   private readonly notice: HTMLElement;
+  private readonly storage = browserStorage();
+  private announced: ((revision: number) => void) | undefined;
 
   constructor(
     private readonly form: HTMLElement,
@@ -49,8 +62,9 @@ export class OneTab {
     button.addEventListener('click', () => void this.take());
     this.notice.append(text, button);
     form.before(this.notice);
-    this.channel?.addEventListener('message', (event) => {
+    this.channel?.addEventListener('message', (event: MessageEvent<unknown>) => {
       if (event.data === GIVE_UP && this.release !== undefined) this.giveUp();
+      else if (typeof event.data === 'number') this.announced?.(event.data);
     });
     window.addEventListener('pagehide', () => {
       if (this.release !== undefined) this.giveUp();
@@ -69,7 +83,7 @@ export class OneTab {
         this.show(!held);
         return held;
       }
-      await new Promise((wait) => setTimeout(wait, TRY_AGAIN_MS));
+      await delay(TRY_AGAIN_MS);
     }
   }
 
@@ -98,14 +112,27 @@ export class OneTab {
         })
         .catch(() => done());
     });
+    const announced = new Promise<number | undefined>((done) => {
+      this.announced = done;
+      void delay(ANNOUNCED_MS).then(() => done(undefined));
+    });
     this.channel?.postMessage(GIVE_UP);
     await granted;
+    const revision = await announced;
+    this.announced = undefined;
+    if (revision !== undefined) await this.untilStored(revision);
     this.editing.gained();
     this.show(false);
   }
 
+  // Until this tab sees `revision` in the storage, or a while has passed.
+  private async untilStored(revision: number): Promise<void> {
+    for (let waited = 0; storedRevision(this.storage) < revision && waited < STORED_MS; waited += 20) await delay(20);
+  }
+
   private giveUp(): void {
     this.editing.losing();
+    this.channel?.postMessage(storedRevision(this.storage));
     this.show(true);
     const release = this.release!;
     this.release = undefined;

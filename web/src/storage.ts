@@ -5,8 +5,9 @@
 // never overwritten: it is copied aside under a key of its own, the page
 // starts in its initial state and says so once.
 // Beside the session, a revision counts the saves. A tab saves only over the
-// revision it loaded or saved last: a newer one, saved by another tab, is
-// never overwritten (onetab.ts lets one tab edit; this holds without it).
+// revision it loaded or saved last, or an older one (another tab's view of
+// the storage may lag a moment behind): a newer one, saved by another tab,
+// is never overwritten (onetab.ts lets one tab edit; this holds without it).
 
 import type { ReadResult, SavedSession } from './session';
 
@@ -20,6 +21,7 @@ export class Keeper {
   private blocked = false; // a stored state that could not be set aside stays untouched
   private failureTold = false;
   private revision = 0; // the stored revision this tab loaded or saved last
+  private stale = false; // another tab saved after that: nothing is saved until the next load
 
   constructor(
     private readonly storage: Storage | null,
@@ -32,7 +34,8 @@ export class Keeper {
   load(fits: (session: SavedSession) => boolean): SavedSession | null {
     let json: string | null;
     try {
-      this.revision = this.storedRevision();
+      this.revision = storedRevision(this.storage);
+      this.stale = false;
       json = this.storage?.getItem(STORAGE_KEY) ?? null;
     } catch {
       json = null;
@@ -58,11 +61,11 @@ export class Keeper {
   }
 
   save(json: string): void {
-    if (this.blocked) return;
+    if (this.blocked || this.stale) return;
     try {
       if (this.storage === null) throw new Error('no storage');
-      if (this.storedRevision() !== this.revision) {
-        this.blocked = true;
+      if (storedRevision(this.storage) > this.revision) {
+        this.stale = true;
         this.tell('另一个标签页保存了更新的数据。为了不覆盖它，本标签页不再保存；请重新载入页面。');
         return;
       }
@@ -78,11 +81,11 @@ export class Keeper {
       );
     }
   }
+}
 
-  // The revision stored, 0 before the first save.
-  private storedRevision(): number {
-    return Number(this.storage?.getItem(REVISION_KEY) ?? 0) || 0;
-  }
+// The revision stored, 0 before the first save.
+export function storedRevision(storage: Storage | null): number {
+  return Number(storage?.getItem(REVISION_KEY) ?? 0) || 0;
 }
 
 // The UTC time, as the desktop names a file it sets aside: 20261213-081500.

@@ -318,7 +318,7 @@ void TestSession::textsSurvive()
     GridModel *store = run.form->cxGrid1TableView1->DataController();
     // The level cell holds one of the six levels or nothing (its editor
     // offers no more; a saved one that is none of them is emptied).
-    for (int item : {0, 1, 3})
+    for (int item : {formfields::BondName, formfields::BondPower, formfields::BondValue})
         store->SetValue(5, item, text);
     run.keeper->Save();
     const SavedSession saved = run.keeper->Capture();
@@ -516,9 +516,9 @@ void TestSession::unwrittenContents()
                                                    "有 1 个武将的朋友圈没有记录，已换成 100 条空记录。"));
     auto *grid = run.form->cxGrid1TableView1->DataController();
     QCOMPARE(grid->RecordCount(), 2);
-    QCOMPARE(grid->GetValue(0, 2), QString());
-    QCOMPARE(grid->GetValue(0, 0), QStringLiteral("关羽"));
-    QCOMPARE(grid->GetValue(1, 2), QStringLiteral("结拜"));
+    QCOMPARE(grid->GetValue(0, formfields::BondLevel), QString());
+    QCOMPARE(grid->GetValue(0, formfields::BondName), QStringLiteral("关羽"));
+    QCOMPARE(grid->GetValue(1, formfields::BondLevel), QStringLiteral("结拜"));
     const session::SavedGeneral second = run.keeper->Capture().generals.value(1);
     QCOMPARE(second.circle.size(), 100);
     QCOMPARE(second.circle.first(), (QStringList{QString(), QString(), QString(), QStringLiteral("0")}));

@@ -163,7 +163,7 @@ export class PageGenerals {
     on('SwitchGeneral', () => this.switchTo(this.selected));
     on('RenameGeneral', () => this.rename());
     on('RemoveGeneral', () => this.remove());
-    on('CopyGeneralsTable', () => copyText(this.core.delimited(this.rows(), '\t')));
+    on('CopyGeneralsTable', () => copyText(this.core.delimited(this.rows(), '\t'), document.getElementById('CopyGeneralsTableNote')!));
     on('ExportGeneralsTable', () => download(this.core.delimited(this.rows(), ','), '武将对比.csv', 'text/csv'));
     on('ExportSession', () => download(this.core.json(this.host.capture()), '战斗力存档.json', 'application/json'));
     const input = byId<HTMLInputElement>('SessionFile');

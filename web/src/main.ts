@@ -10,6 +10,7 @@ import { OK, showMessage } from './dialogs';
 import { FriendGrid, LEVEL, NAME, POWER, VALUE } from './grid';
 import { decimalSeparator } from './locale';
 import { markInput, unmark } from './marks';
+import { showStale } from './stale';
 import { Rules, type FormInput, type FormOutput, type RulesFactory } from './rules';
 import { PageGenerals } from './generals';
 import { SessionCore, type SavedGeneral, type SessionModule } from './session';
@@ -59,7 +60,7 @@ class Page {
     byId('InsertRecord').addEventListener('click', () => this.grid.insert());
     byId('DeleteRecord').addEventListener('click', () => void this.deleteRecord());
     byId('ResetButton').addEventListener('click', () => void this.askReset());
-    byId('CopyResults').addEventListener('click', () => void copyText(this.allResults()));
+    byId('CopyResults').addEventListener('click', () => void copyText(this.allResults(), byId('CopyResultsNote')));
     byId('Panel1').addEventListener('input', () => this.saveSoon());
     byId('Panel1').addEventListener('change', () => this.saveSoon());
     this.setUpCalculationKeys();
@@ -86,7 +87,12 @@ class Page {
       this.grid.records.map((record) => record[VALUE]),
       decimalSeparator(),
     );
-    result.texts.forEach((value, n) => (byId(this.outputs[n].object).textContent = value));
+    // The results it did not reach keep their texts, drawn as out of date.
+    this.outputs.forEach((output, n) => {
+      const element = byId(output.object);
+      if (n < result.texts.length) element.textContent = result.texts[n];
+      showStale(element, n >= result.texts.length && result.error !== undefined);
+    });
     if (result.error === undefined) return undefined;
     const mark = result.mark;
     return {
@@ -98,12 +104,12 @@ class Page {
   calfriends(): Stopped | undefined {
     const records = this.grid.records.map((r) => ({ name: r[NAME], power: r[POWER], level: r[LEVEL] }));
     const result = this.rules.calculateFriendCircle(records, decimalSeparator());
-    result.values.forEach((value, record) => value !== null && this.grid.setValue(record, value));
+    this.grid.setValues(result.values, result.error !== undefined);
     if (result.error === undefined) return undefined;
     const mark = result.mark;
     return {
       error: result.error,
-      point: mark && (() => markInput(this.grid.powerInput(mark.record), mark.tip)),
+      point: mark && (() => this.grid.markPower(mark.record, mark.tip)),
     };
   }
 
@@ -231,7 +237,20 @@ class Page {
   }
 }
 
-export async function copyText(text: string): Promise<void> {
+// Puts a text on the clipboard; `note` (a status beside the button pressed)
+// says so for a moment.
+export async function copyText(text: string, note?: HTMLElement): Promise<void> {
+  await writeText(text);
+  if (note === undefined) return;
+  note.textContent = COPIED;
+  window.clearTimeout(Number(note.dataset.timer));
+  note.dataset.timer = String(window.setTimeout(() => (note.textContent = ''), COPIED_FOR));
+}
+
+const COPIED = '已复制';
+const COPIED_FOR = 2000; // ms
+
+async function writeText(text: string): Promise<void> {
   try {
     await navigator.clipboard.writeText(text);
   } catch {

@@ -2,11 +2,15 @@
 // desktop does: the control gets the focus with its text selected, a red
 // frame, aria-invalid, and the tip beside it as text the player can read
 // (tied to the control with aria-describedby). The mark stays until the
-// text changes.
+// text changes. A grid cell drawn anew (the grid draws only the records in
+// view) takes the mark over from the one it replaces; while the marked
+// cell is not drawn, its tip is hidden.
 
 const TIP_ID = 'ErrorTip';
 
 let marked: HTMLInputElement | null = null;
+// Told when the mark goes.
+let onUnmark: (() => void) | undefined;
 
 function tipElement(): HTMLElement {
   let tip = document.getElementById(TIP_ID);
@@ -23,7 +27,9 @@ function tipElement(): HTMLElement {
 // Puts the tip right under the control, kept inside the viewport's width.
 function placeTip(): void {
   const tip = document.getElementById(TIP_ID);
-  if (marked === null || tip === null || !marked.isConnected) return;
+  if (marked === null || tip === null) return;
+  tip.hidden = !marked.isConnected;
+  if (tip.hidden) return;
   const box = marked.getBoundingClientRect();
   const width = Math.min(tip.offsetWidth, document.documentElement.clientWidth - 8);
   const left = Math.max(4, Math.min(box.left, document.documentElement.clientWidth - width - 4));
@@ -31,29 +37,49 @@ function placeTip(): void {
   tip.style.top = `${box.bottom + window.scrollY + 4}px`;
 }
 
-export function unmark(): void {
-  if (marked !== null) {
-    marked.classList.remove('marked');
-    marked.removeAttribute('aria-invalid');
-    marked.removeAttribute('aria-describedby');
-    marked.removeEventListener('input', unmark);
-    marked = null;
-  }
-  document.getElementById(TIP_ID)?.remove();
+function release(control: HTMLInputElement): void {
+  control.classList.remove('marked');
+  control.removeAttribute('aria-invalid');
+  control.removeAttribute('aria-describedby');
+  control.removeEventListener('input', unmark);
 }
 
-export function markInput(control: HTMLInputElement, tip: string): void {
-  unmark();
+function hold(control: HTMLInputElement): void {
   marked = control;
   control.classList.add('marked');
   control.setAttribute('aria-invalid', 'true');
-  const element = tipElement();
-  element.textContent = tip;
   control.setAttribute('aria-describedby', TIP_ID);
   control.addEventListener('input', unmark);
+}
+
+export function unmark(): void {
+  if (marked !== null) {
+    release(marked);
+    marked = null;
+  }
+  document.getElementById(TIP_ID)?.remove();
+  const told = onUnmark;
+  onUnmark = undefined;
+  told?.();
+}
+
+// `gone` is told when the mark goes: the text changed, or another was marked.
+export function markInput(control: HTMLInputElement, tip: string, gone?: () => void): void {
+  unmark();
+  onUnmark = gone;
+  hold(control);
+  tipElement().textContent = tip;
   control.scrollIntoView({ block: 'nearest', inline: 'nearest' });
   control.focus();
   control.select();
+  placeTip();
+}
+
+// The marked cell drawn anew: the mark moves to it, the focus does not.
+export function moveMark(control: HTMLInputElement): void {
+  if (marked === null || marked === control) return;
+  release(marked);
+  hold(control);
   placeTip();
 }
 

@@ -191,6 +191,11 @@ export class PageGenerals {
     this.changed(this.core.switchTo(this.host.capture(), index));
   }
 
+  // The name of the general in the form, as the player typed it.
+  currentName(): string {
+    return byId<HTMLInputElement>(this.nameInput).value;
+  }
+
   private name(index: number): string {
     const general = index === this.current ? this.host.capture() : this.core.general(index);
     return general.inputs[this.nameInput] ?? '';

@@ -30,6 +30,7 @@
 // its record's index (data-record) and aria-rowindex.
 
 import { History } from './history';
+import { decimalSeparator } from './locale';
 import { markInput, moveMark, unmark } from './marks';
 import { showStale } from './stale';
 import type { Page } from './main';
@@ -180,17 +181,31 @@ export class FriendGrid {
   }
 
   // A calculation's values, one for each record it reached (null where a
-  // record keeps its value); when it stopped, the values it did not write
-  // are out of date until one does.
-  setValues(values: (string | null)[], stopped: boolean): void {
-    this.staleValues.clear();
-    this.records.forEach((record, n) => {
-      const value = values[n];
-      if (value !== null && value !== undefined) record[VALUE] = value;
-      else if (stopped) this.staleValues.add(n);
-      const row = this.rowOf(n);
-      if (row !== undefined) this.showValue(row.cells[1 + VALUE], n);
+  // record keeps its value). A value that is not what the calculation gives
+  // its record as it stands (one the run did not reach) is drawn as out of
+  // date, until a calculation writes it.
+  setValues(values: (string | null)[]): void {
+    values.forEach((value, n) => {
+      if (value !== null) this.records[n][VALUE] = value;
     });
+    this.checkValues();
+    this.drawn.forEach((row, n) => this.showValue(row.cells[1 + VALUE], this.first + n));
+  }
+
+  // Which values are out of date, by the core's rule.
+  private checkValues(): void {
+    this.staleValues.clear();
+    const current = this.page?.rules.circleValuesCurrent(this.records, decimalSeparator()).current ?? [];
+    current.forEach((isCurrent, n) => isCurrent || this.staleValues.add(n));
+  }
+
+  // A record changed: its value is out of date unless it still fits.
+  private checkValue(record: number): void {
+    const current = this.page?.rules.circleValuesCurrent([this.records[record]], decimalSeparator()).current[0] ?? true;
+    if (current) this.staleValues.delete(record);
+    else this.staleValues.add(record);
+    const row = this.rowOf(record);
+    if (row !== undefined) this.showValue(row.cells[1 + VALUE], record);
   }
 
   // A fresh record before the current one, which it then becomes.
@@ -349,6 +364,7 @@ export class FriendGrid {
     if (cell === null || Number.isNaN(column)) return;
     this.records[cell.row][column] = control.value;
     control.title = control.value;
+    this.checkValue(cell.row);
     // A cell's edit is one step once it is left (or picked, in a list).
     if (event.type === 'change') this.commitEdit();
     else this.updateButtons();
@@ -515,12 +531,18 @@ export class FriendGrid {
   // Shows the drawn cells of records top..bottom again after they changed
   // in place, keeping the focus and the block.
   private showCells(top: number, bottom: number): void {
-    for (let record = top; record <= bottom; ++record)
-      for (const control of this.rowOf(record)?.querySelectorAll<HTMLInputElement | HTMLSelectElement>('input, select') ?? []) {
+    this.checkValues();
+    for (let record = top; record <= bottom; ++record) {
+      const row = this.rowOf(record);
+      if (row === undefined) continue;
+      for (const control of row.querySelectorAll<HTMLInputElement | HTMLSelectElement>('input, select')) {
         control.value = this.records[record][Number(control.dataset.column)];
         control.title = control.value;
       }
+      this.showValue(row.cells[1 + VALUE], record);
+    }
   }
+
 
   private rowOf(record: number): HTMLTableRowElement | undefined {
     return record >= this.first ? this.drawn[record - this.first] : undefined;
@@ -613,7 +635,7 @@ export class FriendGrid {
       unmark();
     }
     (this.body.parentElement as HTMLTableElement).setAttribute('aria-rowcount', String(this.records.length + 1));
-    this.staleValues.clear();
+    this.checkValues();
     // The block starts again from a cell that is still there.
     const row = Math.max(0, Math.min(this.anchor.row, this.records.length - 1));
     this.anchor = { row, column: this.anchor.column };

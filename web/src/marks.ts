@@ -86,3 +86,42 @@ export function moveMark(control: HTMLInputElement): void {
 window.addEventListener('resize', placeTip);
 // A grid scrolled under the tip takes it along.
 document.addEventListener('scroll', placeTip, true);
+
+// Notes on boxes whose texts a calculation took but that may not say what
+// the player meant. A note's tip shows as text at the end of its boxes'
+// group, in the page's flow (so that several never cover each other or a
+// box), tied to each box with aria-describedby; a box leaves its note when
+// its text changes, and each calculation shows its own notes afresh.
+const NOTE_PREFIX = 'NoteTip';
+
+export function showNotes(notes: { control: HTMLInputElement; tip: string }[]): void {
+  for (const control of document.querySelectorAll<HTMLInputElement>('input.noted')) leaveNote(control);
+  for (const old of document.querySelectorAll(`[id^="${NOTE_PREFIX}"]`)) old.remove();
+  let count = 0;
+  for (const { control, tip } of notes) {
+    const group = control.closest('fieldset') ?? control.parentElement!;
+    let note = [...group.querySelectorAll<HTMLElement>('.note-tip')].find((each) => each.textContent === tip);
+    if (note === undefined) {
+      note = document.createElement('p');
+      note.id = `${NOTE_PREFIX}${++count}`;
+      note.className = 'note-tip';
+      note.textContent = tip;
+      group.append(note);
+    }
+    control.classList.add('noted');
+    control.setAttribute('aria-describedby', note.id);
+    control.addEventListener('input', noteLeft);
+  }
+}
+
+function leaveNote(control: HTMLInputElement): void {
+  const note = document.getElementById(control.getAttribute('aria-describedby') ?? '');
+  control.classList.remove('noted');
+  control.removeAttribute('aria-describedby');
+  control.removeEventListener('input', noteLeft);
+  if (note !== null && document.querySelector(`[aria-describedby="${note.id}"]`) === null) note.remove();
+}
+
+function noteLeft(event: Event): void {
+  leaveNote(event.target as HTMLInputElement);
+}

@@ -56,7 +56,7 @@ describe('the personal page', () => {
     await page.context().close();
   });
 
-  test('the results copy as caption, tab, value lines', async () => {
+  test('the results copy as the name, then caption, tab, value lines, each once; the page says 已复制 a moment', async () => {
     const page = await openPage();
     await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
     await page.click('#Button2');
@@ -64,8 +64,11 @@ describe('the personal page', () => {
     const copied = await page.evaluate(() => navigator.clipboard.readText());
     assert.equal(
       copied,
-      '总计\t93.1\n属性\t93.1\n功勋\t12.5\n技能\t23.1\n战技\t10\n兵种适应\t30\n合计\t168.7\n朋友圈\t0\n总战斗力\t168.7\n',
+      '武将名称\t美丽的你\n属性\t93.1\n功勋\t12.5\n技能\t23.1\n战技\t10\n兵种适应\t30\n合计\t168.7\n朋友圈\t0\n总战斗力\t168.7\n',
     );
+    const note = page.getByRole('status').filter({ hasText: '已复制' });
+    assert.equal(await note.isVisible(), true);
+    await note.waitFor({ state: 'hidden' });
     await page.context().close();
   });
 });
@@ -144,12 +147,14 @@ describe('CSV files', () => {
     await fillRecord(page, 2, '张飞', '-5', '仇敌');
     await page.click('#Button1');
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#ExportCsv')]);
-    assert.equal(download.suggestedFilename(), '朋友圈.csv');
+    // The header and the records that hold something, named after the general.
+    assert.equal(download.suggestedFilename(), '朋友圈-美丽的你.csv');
     const exported = readFileSync(await download.path());
-    const expectedStart = '\uFEFF羁绊名,对方个人战斗力,羁绊等级,\r\n"关羽, ""云长""",12000,结拜,60\r\n,,,0\r\n张飞,-5,仇敌,0.025\r\n';
-    assert.equal(exported.toString('utf8').slice(0, expectedStart.length), expectedStart);
+    assert.equal(
+      exported.toString('utf8'),
+      '\uFEFF羁绊名,对方个人战斗力,羁绊等级,\r\n"关羽, ""云长""",12000,结拜,60\r\n张飞,-5,仇敌,0.025\r\n',
+    );
     assert.deepEqual([...exported.subarray(0, 3)], [0xef, 0xbb, 0xbf]);
-    const before = await gridCells(page);
 
     await page.setInputFiles('#CsvFile', file('gb.csv', GB18030_FILE));
     await answerBox(page, '是(Y)');
@@ -164,9 +169,15 @@ describe('CSV files', () => {
     await answerBox(page, '是(Y)');
     assert.deepEqual((await gridCells(page))[0], ['甲', '1', '仇敌', '-0.005']);
 
+    // Every record that held something comes back, in order.
     await page.setInputFiles('#CsvFile', file('round.csv', exported));
     await answerBox(page, '是(Y)');
-    assert.deepEqual(await gridCells(page), before);
+    const before = await gridCells(page);
+    assert.deepEqual(before.slice(0, 3), [
+      ['关羽, "云长"', '12000', '结拜', '60'],
+      ['张飞', '-5', '仇敌', '0.025'],
+      ['', '', '', '0'],
+    ]);
 
     await page.setInputFiles('#CsvFile', file('bad.csv', Buffer.from('甲,1,亲密\n乙,2,朋友\n')));
     assert.deepEqual(await answerBox(page, 'OK'), {

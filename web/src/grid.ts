@@ -31,7 +31,7 @@
 
 import { History } from './history';
 import { decimalSeparator } from './locale';
-import { markInput, moveMark, unmark } from './marks';
+import { markInput, moveMark, placeTip, unmark } from './marks';
 import { showStale } from './stale';
 import type { Page } from './main';
 import type { BondCells } from './rules';
@@ -617,6 +617,7 @@ export class FriendGrid {
     const marked = this.markedPower;
     if (marked !== undefined && marked.record >= first && marked.record < last)
       moveMark(this.powerInputOf(marked.record)!);
+    else if (marked !== undefined) placeTip();
   }
 
   private placeSpacers(): void {

@@ -24,8 +24,9 @@ function tipElement(): HTMLElement {
   return tip;
 }
 
-// Puts the tip right under the control, kept inside the viewport's width.
-function placeTip(): void {
+// Puts the tip right under the control, kept inside the viewport's width;
+// hidden while the control is not on the page.
+export function placeTip(): void {
   const tip = document.getElementById(TIP_ID);
   if (marked === null || tip === null) return;
   tip.hidden = !marked.isConnected;

@@ -96,8 +96,9 @@ export class FriendGrid {
   // One record's row height, measured whenever rows are drawn on view.
   private pitch = 38;
   private readonly scroller: HTMLElement;
-  // Records whose value the last calculation stopped before.
-  private readonly staleValues = new Set<number>();
+  // The records whose value is out of date (kept by record, so that an
+  // insert or a delete moves nothing).
+  private staleValues = new WeakSet<string[]>();
   // The record whose power an error points at, marked again whenever its
   // row is drawn anew.
   private markedPower: { record: number; tip: string } | undefined;
@@ -184,28 +185,25 @@ export class FriendGrid {
   // record keeps its value). A value that is not what the calculation gives
   // its record as it stands (one the run did not reach) is drawn as out of
   // date, until a calculation writes it.
-  setValues(values: (string | null)[]): void {
+  setValues(values: (string | null)[], stopped: boolean): void {
     values.forEach((value, n) => {
       if (value !== null) this.records[n][VALUE] = value;
     });
-    this.checkValues();
+    this.staleValues = new WeakSet();
+    // A run that went through gave every record its value: no check needed,
+    // which keeps the click as quick as the calculation itself.
+    if (stopped) this.checkValues(0, this.records.length - 1);
     this.drawn.forEach((row, n) => this.showValue(row.cells[1 + VALUE], this.first + n));
   }
 
-  // Which values are out of date, by the core's rule.
-  private checkValues(): void {
-    this.staleValues.clear();
-    const current = this.page?.rules.circleValuesCurrent(this.records, decimalSeparator()).current ?? [];
-    current.forEach((isCurrent, n) => isCurrent || this.staleValues.add(n));
-  }
-
-  // A record changed: its value is out of date unless it still fits.
-  private checkValue(record: number): void {
-    const current = this.page?.rules.circleValuesCurrent([this.records[record]], decimalSeparator()).current[0] ?? true;
-    if (current) this.staleValues.delete(record);
-    else this.staleValues.add(record);
-    const row = this.rowOf(record);
-    if (row !== undefined) this.showValue(row.cells[1 + VALUE], record);
+  // Which values of records top..bottom are out of date, by the core's rule.
+  private checkValues(top: number, bottom: number): void {
+    const records = this.records.slice(top, bottom + 1);
+    const current = this.page?.rules.circleValuesCurrent(records, decimalSeparator()).current ?? [];
+    current.forEach((isCurrent, n) => {
+      if (isCurrent) this.staleValues.delete(records[n]);
+      else this.staleValues.add(records[n]);
+    });
   }
 
   // A fresh record before the current one, which it then becomes.
@@ -364,7 +362,10 @@ export class FriendGrid {
     if (cell === null || Number.isNaN(column)) return;
     this.records[cell.row][column] = control.value;
     control.title = control.value;
-    this.checkValue(cell.row);
+    // A record changed: its value is out of date unless it still fits.
+    this.checkValues(cell.row, cell.row);
+    const valueCell = this.rowOf(cell.row)?.cells[1 + VALUE];
+    if (valueCell !== undefined) this.showValue(valueCell, cell.row);
     // A cell's edit is one step once it is left (or picked, in a list).
     if (event.type === 'change') this.commitEdit();
     else this.updateButtons();
@@ -531,7 +532,7 @@ export class FriendGrid {
   // Shows the drawn cells of records top..bottom again after they changed
   // in place, keeping the focus and the block.
   private showCells(top: number, bottom: number): void {
-    this.checkValues();
+    this.checkValues(top, bottom);
     for (let record = top; record <= bottom; ++record) {
       const row = this.rowOf(record);
       if (row === undefined) continue;
@@ -636,7 +637,6 @@ export class FriendGrid {
       unmark();
     }
     (this.body.parentElement as HTMLTableElement).setAttribute('aria-rowcount', String(this.records.length + 1));
-    this.checkValues();
     // The block starts again from a cell that is still there.
     const row = Math.max(0, Math.min(this.anchor.row, this.records.length - 1));
     this.anchor = { row, column: this.anchor.column };
@@ -692,7 +692,7 @@ export class FriendGrid {
     const text = this.records[record][VALUE];
     cell.textContent = text;
     cell.title = text;
-    showStale(cell, this.staleValues.has(record));
+    showStale(cell, this.staleValues.has(this.records[record]));
   }
 
   private textCell(text: string, column: number, kind: string, label: string): HTMLTableCellElement {

@@ -111,7 +111,7 @@ class Page {
   calfriends(): Stopped | undefined {
     const records = this.grid.records.map((r) => ({ name: r[NAME], power: r[POWER], level: r[LEVEL] }));
     const result = this.rules.calculateFriendCircle(records, decimalSeparator());
-    this.grid.setValues(result.values);
+    this.grid.setValues(result.values, result.error !== undefined);
     if (result.error === undefined) return undefined;
     const mark = result.mark;
     return {

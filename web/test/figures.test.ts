@@ -122,6 +122,26 @@ describe('results out of date', () => {
     await page.context().close();
   });
 
+  test('a friend value out of date stays so, whatever records are inserted above, until a calculation writes it', async () => {
+    const page = await openPage();
+    await page.click('#Tab2');
+    await fillRecord(page, 2, '刘备', '1,200', '夫妻');
+    await page.click('#Button1');
+    await answerBox(page, 'OK');
+    const staleRecords = () =>
+      page.$$eval('#cxGrid1TableView1 tr[data-record]:has(td.value.stale)', (rows) => rows.map((row) => (row as HTMLElement).dataset.record));
+    assert.deepEqual(await staleRecords(), ['2']);
+    assert.equal(await page.locator(`${recordRow(2)} td.value`).getAttribute('aria-describedby'), 'StaleNote');
+    await page.focus(`${recordRow(0)} td.name input`);
+    await page.click('#InsertRecord');
+    assert.deepEqual(await staleRecords(), ['3']);
+    await power(page, 3).fill('1200');
+    await page.click('#Button1');
+    assert.deepEqual(await staleRecords(), []);
+    assert.equal(await page.locator(`${recordRow(3)} td.value`).textContent(), '7.2');
+    await page.context().close();
+  });
+
   test('复制全部结果 says which results are out of date', async () => {
     const page = await openPage();
     await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);

@@ -7,7 +7,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
 import type { Page } from 'playwright-core';
-import { SINGLE_FILE, answerBox, openPageOf, useChromiumAndSite } from './browser.js';
+import { SINGLE_FILE, answerBox, openPageOf, recordRow, useChromiumAndSite } from './browser.js';
 
 const chromiumAndSite = useChromiumAndSite();
 const NOTICE = '#OtherTabNotice';
@@ -129,9 +129,9 @@ describe('a stored session the page would not have written', () => {
         '有 1 个武将的朋友圈没有记录，已换成 100 条空记录。',
     );
     await page.click('#Tab2');
-    const level = (record: number) => page.locator(`#cxGrid1TableView1 tbody tr:nth-child(${record}) select`);
-    assert.equal(await level(1).inputValue(), '');
-    assert.equal(await level(2).inputValue(), '结拜');
+    const level = (record: number) => page.locator(`${recordRow(record)} td.level select`);
+    assert.equal(await level(0).inputValue(), '');
+    assert.equal(await level(1).inputValue(), '结拜');
     await context.close();
   });
 });

@@ -28,14 +28,20 @@ const urlOf = (file: string) => new URL(file, scope()).href;
 
 self.addEventListener('install', (event) => {
   event.waitUntil(
-    caches.open(CACHE).then((cache) =>
-      // All or nothing: addAll stores none of them when one fails.
-      cache.addAll(
-        Object.entries(BUILD.files).map(
-          ([file, integrity]) => new Request(urlOf(file), { cache: 'no-cache', integrity }),
+    caches
+      .open(CACHE)
+      .then((cache) =>
+        // All or nothing: addAll stores none of them when one fails.
+        cache.addAll(
+          Object.entries(BUILD.files).map(
+            ([file, integrity]) => new Request(urlOf(file), { cache: 'no-cache', integrity }),
+          ),
         ),
-      ),
-    ),
+      )
+      .catch(async (error: unknown) => {
+        await caches.delete(CACHE);
+        throw error;
+      }),
   );
 });
 

@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import type { BrowserContext, Page } from 'playwright-core';
-import { SINGLE_FILE, SITE, launchWithProfile, serveSite, type Server } from './browser.js';
+import { SINGLE_FILE, SITE, launchWithProfile, openPageIn, serveSite, type Server } from './browser.js';
 
 // The build's own step that writes the service worker for a site's files
 // (web/offline-build.mjs, beside web/.out/test/).
@@ -35,15 +35,7 @@ async function serve(folder?: string): Promise<Server> {
   return server;
 }
 
-async function open(url: string): Promise<Page> {
-  const page = await context.newPage();
-  const errors: string[] = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  page.on('close', () => assert.deepEqual(errors, [], 'script errors on the page'));
-  await page.goto(url);
-  await page.waitForSelector('main[aria-busy=false]');
-  return page;
-}
+const open = (url: string): Promise<Page> => openPageIn(context, url);
 
 const ready = async (page: Page) => {
   await page.waitForSelector('main[aria-busy=false]');

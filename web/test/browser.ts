@@ -94,6 +94,12 @@ export async function openPageOf(
   url = site.url(),
 ): Promise<Page> {
   const context = await site.browser().newContext({ locale: 'zh-CN', viewport: { width: 1100, height: 800 }, ...options });
+  return openPageIn(context, url);
+}
+
+// A new page of `context` at `url`, ready for the player; a script error on
+// it fails the test when it closes.
+export async function openPageIn(context: BrowserContext, url: string): Promise<Page> {
   const page = await context.newPage();
   const errors: string[] = [];
   page.on('pageerror', (error) => errors.push(error.message));

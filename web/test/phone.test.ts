@@ -45,7 +45,7 @@ test('at 375 x 667 with touch, the totals are in view after Calculation, from an
     assert.equal((await totalsInView(page)).seen, false, 'nothing to show before a calculation');
     await page.tap('#Button2');
     assert.deepEqual(await totalsInView(page), { seen: true, text: '总战斗力 168.7 个人 168.7' });
-    await page.screenshot({ path: join(SHOTS, `phone-${colorScheme}.png`) });
+    await page.screenshot({ path: join(SHOTS, `web-phone-${colorScheme}.png`) });
     // A change far up the page, calculated again: the new totals at once.
     await page.fill('#Edit10', '20');
     await page.evaluate(() => scrollTo(0, 0));
@@ -81,7 +81,7 @@ test('no sideways scroll at 320 px nor at 187 px (375 px at 200 %), on every pag
     const box = await page.locator('#MessageBox').boundingBox();
     assert.ok(box!.x >= 0 && box!.x + box!.width <= width, `the message box at ${width} px`);
     await answerBox(page, 'OK');
-    if (width === 187) await page.screenshot({ path: join(SHOTS, 'phone-187.png'), fullPage: true });
+    if (width === 187) await page.screenshot({ path: join(SHOTS, 'web-phone-187.png'), fullPage: true });
     await page.context().close();
   }
 });
@@ -129,6 +129,6 @@ test('in forced colours every control keeps a frame or text of its own colour', 
   await page.click('#Tab3');
   assert.deepEqual(await unseen(), [], 'the generals');
   await page.click('#Tab1');
-  await page.screenshot({ path: join(SHOTS, 'phone-forced-colors.png') });
+  await page.screenshot({ path: join(SHOTS, 'web-phone-forced-colors.png') });
   await page.context().close();
 });

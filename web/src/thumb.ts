@@ -12,19 +12,26 @@ export function askForNumberKeyboard(inputs: FormInput[]): void {
   for (const input of inputs) if (input.kind === 'number') byId(input.object).inputMode = 'decimal';
 }
 
-// The bar shows what the total and the personal total show, from the first
-// result on; a screen reader has them in the results themselves.
+// The bar shows what the total and the personal total show, under the
+// captions of their rows, from the first result on; a screen reader has
+// them in the results themselves.
 export function keepTotalsInView(): void {
   const bar = byId('TotalInView');
-  const copies: [string, string][] = [
-    ['Label43', 'TotalInViewTotal'],
-    ['Edit16', 'TotalInViewPersonal'],
-  ];
+  const shown = [
+    { caption: 'Label42', result: 'Label43' },
+    { caption: 'Label34', result: 'Edit16' },
+  ].map(({ caption, result }) => {
+    const value = document.createElement('b');
+    const line = document.createElement('span');
+    line.append(`${byId(caption).textContent} `, value);
+    return { line, value, result: byId(result) };
+  });
+  bar.replaceChildren(shown[0].line, ' ', shown[1].line);
   const copy = () => {
-    for (const [from, to] of copies) byId(to).textContent = byId(from).textContent;
+    for (const { value, result } of shown) value.textContent = result.textContent;
     bar.hidden = (byId('Edit16').textContent ?? '') === '';
   };
   copy();
   const watch = new MutationObserver(copy);
-  for (const [from] of copies) watch.observe(byId(from), { childList: true, characterData: true, subtree: true });
+  for (const { result } of shown) watch.observe(result, { childList: true, characterData: true, subtree: true });
 }

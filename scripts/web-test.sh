@@ -6,8 +6,11 @@
 #   inputs against the module's, under Node;
 # - the page in Debian's Chromium, headless: the player's steps, CSV files,
 #   kept work, a phone's viewport, the single-file page from file://, the
-#   friend grid's undo, import question and blocks, and axe-core on both
-#   pages (screenshots go to build/web/screenshots);
+#   friend grid's undo, import question and blocks, the page as an app
+#   (installability, offline, a new build taken whole), a touch phone's
+#   keyboard, totals in view and reflow, and axe-core on both pages in the
+#   light and dark schemes and forced colours (screenshots go to
+#   build/web/screenshots);
 # - the player's steps again in Debian's Firefox ESR, through puppeteer-core.
 # Runs as root or not, with no display; the tests get a scratch home.
 # The native rules' driver of the same-bits check is CPC_RULES_DRIVER when

@@ -15,6 +15,8 @@ import { Rules, type FormInput, type FormOutput, type RulesFactory } from './rul
 import { PageGenerals } from './generals';
 import { SessionCore, type SavedGeneral, type SessionModule } from './session';
 import { setUpCsv } from './csv';
+import { keepOffline } from './offline';
+import { askForNumberKeyboard, keepTotalsInView } from './thumb';
 
 declare const createRulesModule: RulesFactory;
 
@@ -67,6 +69,8 @@ class Page {
     window.addEventListener('pagehide', () => this.save());
     document.addEventListener('visibilitychange', () => document.visibilityState === 'hidden' && this.save());
     this.setUpTabs();
+    askForNumberKeyboard(this.inputs);
+    keepTotalsInView();
     setUpCsv(this);
     this.grid.connect(this);
   }
@@ -301,6 +305,7 @@ async function main(): Promise<void> {
   page.start();
   document.getElementById('Form1')!.setAttribute('aria-busy', 'false');
   performance.mark('cpc-ready');
+  keepOffline();
 }
 
 void main();

@@ -4,9 +4,14 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QToolTip>
+#include <QValidator>
 
 #include <limits>
+#include <string>
+#include <string_view>
 
+#include "front_core/circle_file.h"
 #include "grid/GridColumn.h"
 #include "platform/ErrorMark.h"
 #include "grid/GridModel.h"
@@ -20,6 +25,34 @@ const GridColumn *columnOf(const QModelIndex &index)
     return store ? store->column(index.column()) : nullptr;
 }
 
+std::u16string_view view(const QString &text)
+{
+    return {reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())};
+}
+
+// Refuses an edit that takes the text past the cell's limit, whole, so that
+// nothing typed or pasted is cut silently; a text already longer (from an
+// older session) may still be shortened.
+class CellLength : public QValidator {
+public:
+    explicit CellLength(QLineEdit *edit) : QValidator(edit), edit_(edit) {}
+
+    State validate(QString &text, int &) const override
+    {
+        const std::size_t chars = circlecsv::CharCount(view(text));
+        if (chars <= circlecsv::kMaxCellChars || chars <= circlecsv::CharCount(view(edit_->text())))
+            return Acceptable;
+        refused_ = chars;
+        return Invalid;
+    }
+
+    std::size_t refused() const { return refused_; }
+
+private:
+    QLineEdit *edit_;
+    mutable std::size_t refused_ = 0;
+};
+
 }  // namespace
 
 QWidget *GridItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
@@ -32,9 +65,16 @@ QWidget *GridItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     case GridColumn::Text: {
         auto *edit = new QLineEdit(parent);
         edit->setFrame(false);
-        // A line edit stops at 32767 characters by default; a cell takes any
-        // length, and a silently cut text would be a changed text.
+        // A line edit stops at 32767 characters by default, silently; the
+        // cell's own limit refuses and says so, beside the cell.
         edit->setMaxLength(std::numeric_limits<int>::max());
+        auto *length = new CellLength(edit);
+        edit->setValidator(length);
+        const QByteArray caption = column->caption().toUtf8();
+        connect(edit, &QLineEdit::inputRejected, edit, [edit, length, caption] {
+            const std::string why = circlecsv::CellTooLong(caption.toStdString(), length->refused());
+            QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), QString::fromStdString(why) + u'。', edit);
+        });
         return edit;
     }
     case GridColumn::FixedList: {

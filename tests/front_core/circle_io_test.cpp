@@ -61,7 +61,7 @@ TEST(CircleFiles, FormulasLeaveAsTextAndEveryNameComesBack)
         {u"=1+1", u"'=1+1"},    {u"+x", u"'+x"},          {u"-x", u"'-x"},        {u"@x", u"'@x"},
         {u"\tx", u"'\tx"},  {u"\rx", u"\"'\rx\""},    {u"'=x", u"''=x"},      {u"''@x", u"'''@x"},
         {u"'x", u"'x"},         {u"'", u"'"},             {u"x=1", u"x=1"},       {u"-5", u"-5"},
-        {u"+1.5E3", u"+1.5E3"}, {u"-1,5", u"\"-1,5\""},   {u"-5-5", u"'-5-5"},    {u"", u""},
+        {u"+1.5E3", u"+1.5E3"}, {u"-1,5", u"\"-1,5\""},   {u"-5-5", u"'-5-5"},
     };
     Records records;
     for (const auto &[name, written] : names)

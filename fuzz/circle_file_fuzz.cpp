@@ -30,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const frontcore::CircleImport taken = frontcore::ImportCircle(file.text, 3);
     FUZZ_CHECK(taken.refusal.empty() != taken.records.empty(), "records and a refusal, or neither");
+    if (!taken.refusal.empty())
+        return 0;
     FUZZ_CHECK(taken.records.size() <= circlecsv::kMaxRecords, "%zu records", taken.records.size());
     for (const frontcore::CircleRecord &record : taken.records)
         for (std::size_t cell = 0; cell < frontcore::BondLevel; ++cell)

@@ -66,16 +66,17 @@ bool write(const QString &path, const QByteArray &bytes)
 
 int refuse(const QString &folder)
 {
-    // A 20 MB log without commas: one record a line, were it read.
-    QByteArray line = QByteArray(60, 'x') + "\r\n";
-    QByteArray bytes;
-    bytes.reserve(20 * 1024 * 1024);
-    while (bytes.size() < 20 * 1024 * 1024)
-        bytes += line;
+    // A 20 MB log without commas: one record a line, were it read. Written
+    // a line at a time, so that the file costs this process no memory.
     const QString path = folder + QStringLiteral("/log.csv");
-    if (!write(path, bytes))
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         return 1;
-    bytes = QByteArray();
+    const QByteArray line = QByteArray(62, 'x') + "\r\n";
+    for (qint64 written = 0; written < 20 * 1024 * 1024; written += line.size())
+        if (file.write(line) != line.size())
+            return 1;
+    file.close();
     const double before = peakMegabytes();
     QElapsedTimer clock;
     clock.start();

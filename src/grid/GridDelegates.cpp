@@ -7,6 +7,7 @@
 #include <QToolTip>
 #include <QValidator>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -31,26 +32,34 @@ std::u16string_view view(const QString &text)
 }
 
 // Refuses an edit that takes the text past the cell's limit, whole, so that
-// nothing typed or pasted is cut silently; a text already longer (from an
-// older session) may still be shortened.
+// nothing typed or pasted is cut silently, and says why beside the cell; a
+// text already longer (from an older session) may still be shortened.
 class CellLength : public QValidator {
 public:
-    explicit CellLength(QLineEdit *edit) : QValidator(edit), edit_(edit) {}
+    CellLength(QLineEdit *edit, const QString &caption) : QValidator(edit), edit_(edit), caption_(caption.toStdString())
+    {
+    }
+
+    // The text the editor starts with, which may stay whatever its length.
+    void keep(const QString &text) { kept_ = circlecsv::CharCount(view(text)); }
 
     State validate(QString &text, int &) const override
     {
+        // The line edit holds the edit already; an Invalid answer undoes it.
         const std::size_t chars = circlecsv::CharCount(view(text));
-        if (chars <= circlecsv::kMaxCellChars || chars <= circlecsv::CharCount(view(edit_->text())))
+        if (chars <= circlecsv::kMaxCellChars || chars <= kept_) {
+            kept_ = std::min(kept_, chars);
             return Acceptable;
-        refused_ = chars;
+        }
+        const QString why = QString::fromStdString(circlecsv::CellTooLong(caption_, chars)) + u'。';
+        QToolTip::showText(edit_->mapToGlobal(QPoint(0, edit_->height())), why, edit_);
         return Invalid;
     }
 
-    std::size_t refused() const { return refused_; }
-
 private:
     QLineEdit *edit_;
-    mutable std::size_t refused_ = 0;
+    std::string caption_;
+    mutable std::size_t kept_ = 0;
 };
 
 }  // namespace
@@ -68,13 +77,7 @@ QWidget *GridItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
         // A line edit stops at 32767 characters by default, silently; the
         // cell's own limit refuses and says so, beside the cell.
         edit->setMaxLength(std::numeric_limits<int>::max());
-        auto *length = new CellLength(edit);
-        edit->setValidator(length);
-        const QByteArray caption = column->caption().toUtf8();
-        connect(edit, &QLineEdit::inputRejected, edit, [edit, length, caption] {
-            const std::string why = circlecsv::CellTooLong(caption.toStdString(), length->refused());
-            QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), QString::fromStdString(why) + u'。', edit);
-        });
+        edit->setValidator(new CellLength(edit, column->caption()));
         return edit;
     }
     case GridColumn::FixedList: {
@@ -94,6 +97,8 @@ void GridItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
 {
     const QString text = index.data(Qt::EditRole).toString();
     if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+        if (auto *length = dynamic_cast<CellLength *>(const_cast<QValidator *>(edit->validator())))
+            length->keep(text);
         edit->setText(text);
         return;
     }

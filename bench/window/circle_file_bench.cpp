@@ -8,10 +8,6 @@
 // Usage: circle_file_bench            runs both parts and prints the table
 //        circle_file_bench refuse|import   one part, printing its lines
 
-#include "Unit1.h"
-#include "grid/GridView.h"
-#include "platform/Application.h"
-
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,6 +21,10 @@
 
 #include <cstdio>
 #include <cstring>
+
+#include "Unit1.h"
+#include "grid/GridView.h"
+#include "platform/Application.h"
 
 namespace {
 
@@ -83,8 +83,8 @@ int refuse(const QString &folder)
     BoxCloser closer(clock);
     const bool taken = Form1->cxGrid1->importFile(path);
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
-    std::printf("20 MB file refused        %s  %6.3f s (box after %.3f s; bar 2 s)\n", taken ? "NO " : "yes",
-                seconds, closer.firstBox());
+    std::printf("20 MB file refused        %s  %6.3f s (box after %.3f s; bar 2 s)\n", taken ? "NO " : "yes", seconds,
+                closer.firstBox());
     std::printf("  peak memory             %6.1f MB (window alone %.1f MB; bar 100 MB)\n", peakMegabytes(), before);
     return taken ? 1 : 0;
 }
@@ -94,7 +94,8 @@ int import(const QString &folder)
     static const char *const levels[] = {"仇敌", "认识", "信赖", "亲密", "结拜", "夫妻"};
     QByteArray bytes = "\xEF\xBB\xBF羁绊名,对方个人战斗力,羁绊等级,\r\n";
     for (int n = 0; n < 10000; ++n)
-        bytes += "羁绊" + QByteArray::number(n) + "," + QByteArray::number(1000 + n * 7) + "," + levels[n % 6] + ",\r\n";
+        bytes +=
+            "羁绊" + QByteArray::number(n) + "," + QByteArray::number(1000 + n * 7) + "," + levels[n % 6] + ",\r\n";
     const QString path = folder + QStringLiteral("/circle.csv");
     if (!write(path, bytes))
         return 1;

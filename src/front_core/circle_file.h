@@ -14,9 +14,9 @@
 // - A level is trimmed of spaces and may be written in traditional
 //   characters; it is stored as one of the six, or empty.
 // - A power is empty or an integer as the calculation reads it.
-// - A file holds at most kMaxRecords records, and a name or power at most
-//   kMaxCellChars characters (code points); a file of only empty records
-//   holds none and is refused like an empty file.
+// - A file holds at most kMaxRecords records, and a name, power or level
+//   at most kMaxCellChars characters (code points); a file of only empty
+//   records holds none and is refused like an empty file.
 // One bad record refuses the whole file; the refusal names its line.
 //
 // Ex: "名字,战力,关系\r\n刘备,12345, 結拜 \r\n" -> {"刘备", "12345", "结拜"}

@@ -197,21 +197,6 @@ std::u16string CellTooLongTip(BondCell cell, std::u16string_view text)
     return why.empty() ? std::u16string() : numtext::FromUtf8(why) + u"。";
 }
 
-std::string_view EncodingLabel(std::string_view bytes)
-{
-    switch (circlecsv::DetectEncoding(bytes)) {
-    case circlecsv::FileEncoding::Utf8:
-        return "utf-8";
-    case circlecsv::FileEncoding::Utf16LE:
-        return "utf-16le";
-    case circlecsv::FileEncoding::Utf16BE:
-        return "utf-16be";
-    case circlecsv::FileEncoding::Gb18030:
-        break;
-    }
-    return "gb18030";
-}
-
 CircleText ReadCircleText(std::u16string_view text)
 {
     const circlecsv::CircleFile file = circlecsv::ReadCircleFile(numtext::ToUtf8(text));

@@ -9,10 +9,11 @@
 //   says which encoding), all but GB18030, whose bytes it checks and the
 //   front end then decodes strictly with the platform's tables; the text
 //   then goes to ImportCircle. Bytes over circlecsv::kMaxFileBytes are
-//   refused unread, so a front end reads at most one byte more. An import replaces the records from the
-//   first on and grows the circle when the file holds more; records past
-//   the file's become fresh; a file's values are never taken (a fresh
-//   record's value until the calculation, which runs right after).
+//   refused unread, so a front end reads at most one byte more. An import
+//   replaces the records from the first on and grows the circle when the
+//   file holds more; records past the file's become fresh; a file's values
+//   are never taken (a fresh record's value until the calculation, which
+//   runs right after).
 // - Written: a header line of the column captions (form.h), then every
 //   record, name, power, level, value; comma-separated, CRLF, a field quoted
 //   only when it holds a comma, quote or line break; the text led by a
@@ -41,9 +42,6 @@ inline constexpr std::u16string_view kUndecodable =
     u"文件的编码无法识别：它不是 UTF-8、UTF-16 或 GB18030（GBK）编码的文本";
 inline constexpr std::u16string_view kNothingImported = u"\n未导入任何记录。";
 
-// "utf-8", "utf-16le", "utf-16be" or "gb18030": the labels decoders take.
-std::string_view EncodingLabel(std::string_view bytes);
-
 // A file's bytes decoded, or why not. Refused, naming the line where it
 // can: bytes over the size limit; a byte-order mark the bytes contradict
 // (a UTF-8 one before bytes that are no UTF-8; a UTF-16 one before text
@@ -53,9 +51,9 @@ std::string_view EncodingLabel(std::string_view bytes);
 // that are none of the encodings.
 // Ex: "\xEF\xBB\xBFa,1" -> u"a,1"; "a\n\xE5\x88" -> refused, line 2.
 struct DecodedFile {
-    std::u16string text;          // the text, without its byte-order mark
-    bool gb18030 = false;         // the bytes are GB18030 the front end decodes
-    std::u16string refusal;       // the whole message; set: nothing is read
+    std::u16string text;     // the text, without its byte-order mark
+    bool gb18030 = false;    // the bytes are GB18030 the front end decodes
+    std::u16string refusal;  // the whole message; set: nothing is read
 };
 DecodedFile DecodeCircleFile(std::string_view bytes);
 

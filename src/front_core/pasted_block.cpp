@@ -118,8 +118,8 @@ std::optional<std::u16string> CircleListItem(std::u16string_view field)
     return numtext::FromUtf8(*level);
 }
 
-PastedBlock ReadPastedCircleBlock(std::u16string_view text, std::size_t row, std::size_t at,
-                                  std::size_t selectedRows, std::size_t selectedColumns)
+PastedBlock ReadPastedCircleBlock(std::u16string_view text, std::size_t row, std::size_t at, std::size_t selectedRows,
+                                  std::size_t selectedColumns)
 {
     return ReadPastedBlock(text, CircleColumns(), row, at, selectedRows, selectedColumns, CircleListItem);
 }

@@ -65,7 +65,7 @@ const std::vector<BlockColumn> &CircleColumns();
 std::optional<std::u16string> CircleListItem(std::u16string_view field);
 
 // The same on the friend circle's columns.
-PastedBlock ReadPastedCircleBlock(std::u16string_view text, std::size_t row, std::size_t at,
-                                  std::size_t selectedRows, std::size_t selectedColumns);
+PastedBlock ReadPastedCircleBlock(std::u16string_view text, std::size_t row, std::size_t at, std::size_t selectedRows,
+                                  std::size_t selectedColumns);
 
 }  // namespace circlecsv

@@ -119,8 +119,8 @@ Pasted pasteBlock(GridModel &model, int row, int column, int selectedRows, int s
         };
     const circlecsv::PastedBlock block = circlecsv::ReadPastedBlock(
         // A text over the size limit is refused: one unit over it tells.
-        view(text).substr(0, circlecsv::kMaxFileBytes + 1), blockColumns(model), std::size_t(row), std::size_t(column), std::size_t(std::max(selectedRows, 1)),
-        std::size_t(std::max(selectedColumns, 1)), listItem);
+        view(text).substr(0, circlecsv::kMaxFileBytes + 1), blockColumns(model), std::size_t(row), std::size_t(column),
+        std::size_t(std::max(selectedRows, 1)), std::size_t(std::max(selectedColumns, 1)), listItem);
     if (!block.refusal.empty())
         return {fromView(block.refusal)};
     if (block.cells.empty())

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import type { Page } from 'playwright-core';
-import { answerBox, openPageOf, useChromiumAndSite } from './browser.js';
+import { answerBox, openPageOf, recordRow, useChromiumAndSite } from './browser.js';
 
 const chromiumAndSite = useChromiumAndSite();
 const openPage = () => openPageOf(chromiumAndSite);
@@ -22,12 +22,15 @@ const DECODING: DecodingCase[] = JSON.parse(
 ).cases;
 
 const csv = (name: string, buffer: Buffer) => ({ name, mimeType: 'text/csv', buffer });
+// The names of the first records, which the grid draws from the top.
 const names = (page: Page) =>
-  page.locator('#cxGrid1TableView1 tbody td.name input').evaluateAll((inputs) =>
-    inputs.map((input) => (input as HTMLInputElement).value),
+  page.evaluate(() =>
+    [...document.querySelectorAll<HTMLElement>('#cxGrid1TableView1 tbody tr[data-record]')]
+      .sort((a, b) => Number(a.dataset.record) - Number(b.dataset.record))
+      .slice(0, 8)
+      .map((row) => row.querySelector<HTMLInputElement>('td.name input')!.value),
   );
-const nameInput = (page: Page, record: number) =>
-  page.locator(`#cxGrid1TableView1 tbody tr:nth-child(${record + 1}) td.name input`);
+const nameInput = (page: Page, record: number) => page.locator(`${recordRow(record)} td.name input`);
 
 describe('circle files', () => {
   test('the table of decodings: each file reads its names, or is refused whole naming the line', async () => {
@@ -42,7 +45,9 @@ describe('circle files', () => {
         continue;
       }
       await page.waitForFunction(
-        (first) => (document.querySelector('#cxGrid1TableView1 tbody td.name input') as HTMLInputElement).value === first,
+        (first) =>
+          document.querySelector<HTMLInputElement>('#cxGrid1TableView1 tbody tr[data-record="0"] td.name input')
+            ?.value === first,
         c.names![0],
       );
       assert.deepEqual((await names(page)).slice(0, c.names!.length), c.names, c.name);

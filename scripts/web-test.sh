@@ -4,7 +4,8 @@
 # - the number, rules, CSV and pasted-block tests as WebAssembly, under Node (ctest);
 # - the same bits: the native rules' results for their tables and generated
 #   inputs against the module's, under Node;
-# - the page in Debian's Chromium, headless: the player's steps, CSV files,
+# - the page in Debian's Chromium, headless: the player's steps, CSV files
+#   (the table of decodings both front ends run, limits, formulas),
 #   kept work, a phone's viewport, the single-file page from file://, the
 #   friend grid's undo, import question and blocks, results out of date,
 #   tips as text, the grid's keys and drawn records, the page as an app
@@ -50,7 +51,7 @@ step "Same bits, the page in Chromium and Firefox ESR, accessibility"
 cd "$root"
 # One file at a time, in this order: the browsers would compete for 2 cores.
 failed=()
-for check in same-bits page form grid figures generals app phone accessibility firefox; do
+for check in same-bits page form grid figures files generals app phone accessibility firefox; do
   CPC_WEB_BUILD="$build" node --test "web/.out/test/$check.test.js" || failed+=("$check")
 done
 if ((${#failed[@]})); then

@@ -1,6 +1,8 @@
 // Prints the page's size and speed against its targets:
-// - the transferred size of the site, gzip (and of the single-file page);
-// - navigation to the first calculation possible, in headless Chromium;
+// - the transferred size of the site, gzip: the page, its service worker,
+//   manifest and icons (and of the single-file page);
+// - navigation to the first calculation possible, in headless Chromium, on
+//   a first visit and on a later one, served by the service worker;
 // - one calculation's time inside the page, for either button: the click's
 //   whole handler, from gathering the texts to showing and keeping the results;
 // - a switch between 20 generals of 100 bonds (a double click on a column of
@@ -9,7 +11,7 @@
 //   records drawn with their values), the circle's Calculation, a page switch
 //   either way and the personal Calculation over it, each its whole handler.
 // Figures only: the targets are printed beside them, never enforced.
-import { readdirSync, readFileSync } from 'node:fs';
+import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import type { Browser } from 'playwright-core';
@@ -18,13 +20,17 @@ import { SINGLE_FILE, SITE, launchBrowser, serveSite } from '../test/browser.js'
 const kb = (bytes: number) => `${(bytes / 1024).toFixed(1)} KB`;
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
+// The page, its service worker and its icons: every file of the site.
 let total = 0;
-for (const file of readdirSync(SITE).sort()) {
+const files = readdirSync(SITE, { recursive: true, encoding: 'utf8' })
+  .filter((file) => statSync(join(SITE, file)).isFile())
+  .sort();
+for (const file of files) {
   const gzipped = gzipSync(readFileSync(join(SITE, file)), { level: 9 }).length;
   total += gzipped;
-  console.log(`  ${file.padEnd(12)} ${kb(gzipped)} gzip`);
+  console.log(`  ${file.padEnd(22)} ${kb(gzipped)} gzip`);
 }
-console.log(`site, gzip: ${kb(total)} (target: at most 300 KB)`);
+console.log(`site (page, service worker, manifest and icons), gzip: ${kb(total)} (target: at most 300 KB)`);
 console.log(`single-file page, gzip: ${kb(gzipSync(readFileSync(SINGLE_FILE), { level: 9 }).length)}`);
 
 const browser = await launchBrowser();
@@ -42,6 +48,24 @@ try {
   console.log(
     `navigation to first calculation possible: median ${median(ready).toFixed(0)} ms, ` +
       `slowest ${Math.max(...ready).toFixed(0)} ms of ${ready.length} (target: within 1000 ms)`,
+  );
+
+  // A later visit: the page from the service worker's cache.
+  const again: number[] = [];
+  const context = await browser.newContext();
+  const visited = await context.newPage();
+  await visited.goto(server.url);
+  await visited.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+  for (let run = 0; run < 10; ++run) {
+    await visited.reload();
+    await visited.waitForSelector('main[aria-busy=false]');
+    again.push(await visited.evaluate(() => performance.getEntriesByName('cpc-ready')[0].startTime));
+  }
+  const fromWorker = await visited.evaluate(() => navigator.serviceWorker.controller !== null);
+  await context.close();
+  console.log(
+    `the same from the service worker's cache${fromWorker ? '' : ' (NOT served by the worker)'}: median ` +
+      `${median(again).toFixed(0)} ms, slowest ${Math.max(...again).toFixed(0)} ms of ${again.length} (target: within 1000 ms)`,
   );
 
   const page = await browser.newPage();

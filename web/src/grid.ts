@@ -208,6 +208,11 @@ export class FriendGrid {
 
   // A fresh record before the current one, which it then becomes.
   insert(): void {
+    const limits = this.page?.rules.circleLimits();
+    if (limits !== undefined && this.records.length >= limits.records) {
+      void this.page?.tell(limits.full, '插入记录');
+      return;
+    }
     const at = Math.min(this.current, this.records.length);
     this.change(() => this.records.splice(at, 0, this.freshRecord()));
     this.render();
@@ -360,6 +365,14 @@ export class FriendGrid {
     const cell = this.cellOf(control);
     const column = Number(control.dataset.column);
     if (cell === null || Number.isNaN(column)) return;
+    // A typed or pasted text over the cell's limit is refused whole; the
+    // cell keeps the text it had.
+    const tooLong = column <= POWER ? this.page?.rules.cellTooLong(column, control.value) : undefined;
+    if (tooLong !== undefined) {
+      control.value = this.records[cell.row][column];
+      void this.page?.tell(tooLong, '输入');
+      return;
+    }
     this.records[cell.row][column] = control.value;
     control.title = control.value;
     // A record changed: its value is out of date unless it still fits.
@@ -507,7 +520,7 @@ export class FriendGrid {
     if (page === undefined) return;
     this.commitEdit();
     const { top, left, bottom, right } = this.block();
-    const pasted = page.rules.pastedBlock(text, left, bottom - top + 1, right - left + 1);
+    const pasted = page.rules.pastedBlock(text, top, left, bottom - top + 1, right - left + 1);
     if (pasted.refusal !== undefined) {
       void page.tell(pasted.refusal, '粘贴');
       return;

@@ -16,6 +16,8 @@ import { PageGenerals } from './generals';
 import { OneTab } from './onetab';
 import { SessionCore, type SavedGeneral, type SessionModule } from './session';
 import { setUpCsv } from './csv';
+import { keepOffline } from './offline';
+import { askForNumberKeyboard, keepTotalsInView } from './thumb';
 
 declare const createRulesModule: RulesFactory;
 
@@ -69,6 +71,8 @@ class Page {
     window.addEventListener('pagehide', () => this.save());
     document.addEventListener('visibilitychange', () => document.visibilityState === 'hidden' && this.save());
     this.setUpTabs();
+    askForNumberKeyboard(this.inputs);
+    keepTotalsInView();
     setUpCsv(this);
     this.grid.connect(this);
   }
@@ -314,6 +318,7 @@ async function main(): Promise<void> {
   page.start();
   document.getElementById('Form1')!.setAttribute('aria-busy', 'false');
   performance.mark('cpc-ready');
+  keepOffline();
 }
 
 void main();

@@ -19,7 +19,10 @@ export interface RulesModule {
   _BondLevelTexts(): number;
   _ErrorBoxText(pointer: number, units: number): number;
   HEAPU8: Uint8Array;
-  _CircleFileEncoding(pointer: number, bytes: number): number;
+  _CircleLimits(): number;
+  _FileTooLarge(bytes: number): number;
+  _DecodeCircleFile(pointer: number, bytes: number): number;
+  _CellTooLong(pointer: number, units: number): number;
   _ImportCircle(pointer: number, units: number): number;
   _ExportCircle(pointer: number, units: number): number;
   _CalculatePersonalOverCircle(pointer: number, units: number): number;
@@ -30,6 +33,15 @@ export interface RulesModule {
   _PastedBlock(pointer: number, units: number): number;
   _CopiedBlock(pointer: number, units: number): number;
 }
+
+export interface CircleLimits {
+  bytes: number;
+  records: number;
+  cellChars: number;
+  full: string; // why a full circle takes no more records
+}
+
+export type DecodedFile = { text: string } | { gb18030: true } | { refusal: string };
 
 export type RulesFactory = () => Promise<RulesModule>;
 
@@ -264,15 +276,35 @@ export class Rules {
     return this.answer(this.module._BondLevelTexts()) as string[];
   }
 
-  // The label of the encoding a CSV file's bytes are to be decoded in.
-  circleFileEncoding(bytes: Uint8Array): string {
+  // The circle's limits: bytes of a file or a pasted text, records, and
+  // characters of a cell.
+  circleLimits(): CircleLimits {
+    const [bytes, records, cellChars, full] = this.answer(this.module._CircleLimits()) as string[];
+    return { bytes: Number(bytes), records: Number(records), cellChars: Number(cellChars), full };
+  }
+
+  // Why a file of `size` bytes is refused unread, or undefined when it may be read.
+  fileTooLarge(size: number): string | undefined {
+    return this.answer(this.module._FileTooLarge(size))[0] ?? undefined;
+  }
+
+  // A CSV file's bytes (at most one over the limit) decoded, or why not;
+  // GB18030 bytes, checked, are the page's to decode.
+  decodeCircleFile(bytes: Uint8Array): DecodedFile {
     const pointer = this.module._malloc(Math.max(1, bytes.length));
     try {
       this.module.HEAPU8.set(bytes, pointer);
-      return this.answer(this.module._CircleFileEncoding(pointer, bytes.length))[0] ?? 'utf-8';
+      const [refusal, gb18030, text] = this.answer(this.module._DecodeCircleFile(pointer, bytes.length));
+      if (refusal !== null && refusal !== undefined) return { refusal };
+      return gb18030 !== null && gb18030 !== undefined ? { gb18030: true } : { text: text ?? '' };
     } finally {
       this.module._free(pointer);
     }
+  }
+
+  // Why a typed name (0) or power (1) is too long, or undefined when it may stay.
+  cellTooLong(column: number, text: string): string | undefined {
+    return this.call(this.module._CellTooLong, [String(column), text])[0] ?? undefined;
   }
 
   // The circle after importing a file's text (null when the bytes would not
@@ -289,12 +321,13 @@ export class Rules {
     return this.call(this.module._ExportCircle, records.flat())[0] ?? '';
   }
 
-  // The clipboard's text pasted at a column (0 name … 3 value) over a
-  // selection of rows x columns cells, by the desktop's rules.
-  pastedBlock(text: string, column: number, rows: number, columns: number): PastedBlock {
+  // The clipboard's text pasted at a record and column (0 name … 3 value)
+  // over a selection of rows x columns cells, by the desktop's rules. A text
+  // over the size limit is refused: only one unit over it is handed on.
+  pastedBlock(text: string, row: number, column: number, rows: number, columns: number): PastedBlock {
     const [refusal, width, ...cells] = this.call(
       this.module._PastedBlock,
-      [text, String(column), String(rows), String(columns)],
+      [text.slice(0, this.circleLimits().bytes + 1), String(column), String(rows), String(columns), String(row)],
       () => this.module._GridAnswerUnits(),
     );
     if (refusal !== null && refusal !== undefined) return { cells: [], refusal };

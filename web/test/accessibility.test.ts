@@ -1,8 +1,9 @@
-// axe-core finds nothing on either page nor in the message box, and every
-// control a player types into or picks from has a label.
+// axe-core finds nothing on either page nor in the message box, in the light
+// and dark schemes and in forced colours, and every control a player types
+// into or picks from has a label.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import type { Page } from 'playwright-core';
+import type { BrowserContextOptions, Page } from 'playwright-core';
 import { addAxe, useChromiumAndSite } from './browser.js';
 
 const chromiumAndSite = useChromiumAndSite();
@@ -28,9 +29,16 @@ const unlabelled = (page: Page) =>
       .map((e) => e.outerHTML),
   );
 
-for (const width of [1000, 375]) {
-  test(`no violations on either page, nor in the message box, at ${width} px`, async () => {
-    const context = await chromiumAndSite.browser().newContext({ locale: 'zh-CN', viewport: { width, height: 760 } });
+// The system's light and dark schemes, and its high contrast (forced colours).
+const LOOKS: Record<string, BrowserContextOptions> = {
+  light: { colorScheme: 'light' },
+  dark: { colorScheme: 'dark' },
+  'forced colours': { forcedColors: 'active' },
+};
+
+for (const width of [1000, 375]) for (const [look, options] of Object.entries(LOOKS)) {
+  test(`no violations on either page, nor in the message box, at ${width} px, ${look}`, async () => {
+    const context = await chromiumAndSite.browser().newContext({ locale: 'zh-CN', viewport: { width, height: 760 }, ...options });
     const page = await context.newPage();
     await page.goto(chromiumAndSite.url());
     await page.waitForSelector('main[aria-busy=false]');

@@ -232,10 +232,11 @@ void cal()
             PointAtInput(box, ToQString(run.tip));
     if (run.markRecord) {
         // The record is on the other page: it is marked there, and the tip
-        // shows here beside the friend-circle sum it kept from the total.
+        // shows here above the friend-circle sum it kept from the total,
+        // leaving the stale total in sight.
         f.cxGrid1->markCell(int(*run.markRecord), BondPower, ToQString(run.tip));
         NoteInput(f.OutputControl(rules::FriendSum),
-                  QStringLiteral("朋友圈第 %1 条：").arg(*run.markRecord + 1) + ToQString(run.tip));
+                  QStringLiteral("朋友圈第 %1 条：").arg(*run.markRecord + 1) + ToQString(run.tip), TipSide::Above);
     }
 }
 

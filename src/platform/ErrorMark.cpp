@@ -26,9 +26,9 @@ QWidget *PageOf(QWidget *widget)
 // lives; gone, it gives the control back what it had.
 class TipOn : public QObject {
 public:
-    TipOn(QWidget *control, const QString &tip)
+    TipOn(QWidget *control, const QString &tip, TipSide side = TipSide::Below)
         : QObject(control), control_(control), oldDescription_(control->accessibleDescription()),
-          balloon_(new TipBalloon(control, tip))
+          balloon_(new TipBalloon(control, tip, side))
     {
         control->setAccessibleDescription(tip);
         balloon_->place(control->rect());
@@ -128,12 +128,12 @@ void PointAtInput(QLineEdit *edit, const QString &tip)
     edit->selectAll();
 }
 
-void NoteInput(QWidget *box, const QString &tip)
+void NoteInput(QWidget *box, const QString &tip, TipSide side)
 {
     for (QObject *old : box->children())
         if (old->objectName() == QStringLiteral("Note"))
             delete old;
-    auto *note = new TipOn(box, tip);
+    auto *note = new TipOn(box, tip, side);
     note->setObjectName(QStringLiteral("Note"));
     const QPointer<TipOn> gone = note;
     const auto clear = [gone] { delete gone.data(); };
@@ -143,8 +143,8 @@ void NoteInput(QWidget *box, const QString &tip)
         QObject::connect(edit, &QLineEdit::textChanged, note, clear);
 }
 
-TipBalloon::TipBalloon(QWidget *anchor, const QString &tip)
-    : QLabel(tip, PageOf(anchor)), anchor_(anchor)
+TipBalloon::TipBalloon(QWidget *anchor, const QString &tip, TipSide side)
+    : QLabel(tip, PageOf(anchor)), anchor_(anchor), side_(side)
 {
     setObjectName(QStringLiteral("TipBalloon"));
     setWordWrap(true);
@@ -166,10 +166,11 @@ void TipBalloon::place(const QRect &area)
     const int width = std::min(sizeHint().width(), std::min(room, 360));
     resize(width, heightForWidth(width));
     const QRect on(anchor_->mapTo(page, area.topLeft()), area.size());
-    int x = std::clamp(on.left(), 4, std::max(4, page->width() - width - 4));
-    int y = on.bottom() + 3;
-    if (y + height() > page->height() && on.top() - height() - 3 >= 0)
-        y = on.top() - height() - 3;
+    const int x = std::clamp(on.left(), 4, std::max(4, page->width() - width - 4));
+    const int below = on.bottom() + 3;
+    const int above = on.top() - height() - 3;
+    const bool roomBelow = below + height() <= page->height();
+    const int y = (side_ == TipSide::Above && above >= 0) || (!roomBelow && above >= 0) ? above : below;
     move(x, y);
     raise();
     show();

@@ -19,20 +19,23 @@ class QWidget;
 void PointAtInput(QLineEdit *edit, const QString &tip);
 
 // Shows `tip` beside `box` (a line edit or a combo box) until its text
-// changes; a second note on the same box replaces the first.
-void NoteInput(QWidget *box, const QString &tip);
+// changes; a second note on the same box replaces the first. Above the box
+// where what lies below it must stay in sight.
+enum class TipSide { Below, Above };
+void NoteInput(QWidget *box, const QString &tip, TipSide side = TipSide::Below);
 
 // The balloon that shows a tip: a label in the tooltip's colours on the page
 // that holds `anchor`, just below `area` (in `anchor`'s coordinates), or
-// just above it when there is no room below; never over it. It lives until
+// just above it when there is no room below (or asked so); never over it. It lives until
 // deleted; place() moves it after the area moved.
 class TipBalloon : public QLabel {
 public:
-    TipBalloon(QWidget *anchor, const QString &tip);
+    TipBalloon(QWidget *anchor, const QString &tip, TipSide side = TipSide::Below);
     void place(const QRect &area);
 
 private:
     QWidget *anchor_;
+    TipSide side_;
 };
 
 // The red frame's colour, also the grid's for a marked cell.

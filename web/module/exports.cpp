@@ -12,10 +12,12 @@
 #include <cstddef>
 #include <string>
 
+#include "front_core/circle_file.h"
 #include "front_core/circle_io.h"
 #include "front_core/calculation.h"
 #include "front_core/form.h"
 #include "front_core/messages.h"
+#include "number_text/errors.h"
 #include "number_text/number_text.h"
 #include "rules/friend_circle.h"
 #include "rules/personal_power.h"
@@ -60,6 +62,12 @@ void AddMark(web::TextWriter &out, const web::Text &where, const std::u16string 
 {
     out.AddMaybe(where);
     out.AddMaybe(where ? web::Text(tip) : std::nullopt);
+}
+
+// A text, missing when it is empty.
+web::Text Said(const std::u16string &text)
+{
+    return text.empty() ? web::Text() : web::Text(text);
 }
 
 const char16_t *Answer(const web::TextWriter &out)
@@ -279,12 +287,50 @@ EMSCRIPTEN_KEEPALIVE const char16_t *ErrorBoxText(const char16_t *units, std::si
 
 // The circle's CSV files (front_core/circle_io.h).
 
-// In: the file's bytes. Out: the label of the encoding to decode them in.
-EMSCRIPTEN_KEEPALIVE const char16_t *CircleFileEncoding(const char *bytes, std::size_t count)
+// Out: the circle's limits (front_core/circle_file.h): the bytes of a file
+// or a pasted text, the records, the characters of a cell; then why a record
+// cannot be added to a full circle.
+EMSCRIPTEN_KEEPALIVE const char16_t *CircleLimits()
 {
-    const std::string_view label = frontcore::EncodingLabel(std::string_view(bytes, count));
     web::TextWriter out;
-    out.Add(std::u16string(label.begin(), label.end()));
+    out.Add(Decimal(circlecsv::kMaxFileBytes));
+    out.Add(Decimal(circlecsv::kMaxRecords));
+    out.Add(Decimal(circlecsv::kMaxCellChars));
+    out.Add(numtext::FromUtf8(circlecsv::TooManyRecords(circlecsv::kMaxRecords + 1) + "。"));
+    return Answer(out);
+}
+
+// In: a file's size in bytes. Out: the refusal for a file that large,
+// missing when it may be read.
+EMSCRIPTEN_KEEPALIVE const char16_t *FileTooLarge(double bytes)
+{
+    web::TextWriter out;
+    out.AddMaybe(Said(frontcore::FileTooLargeRefusal(bytes > double(circlecsv::kMaxFileBytes) ? circlecsv::kMaxFileBytes + 1
+                                                                                         : std::size_t(bytes))));
+    return Answer(out);
+}
+
+// In: the file's bytes (at most one over the limit). Out: the refusal
+// (missing when they decode), "gb18030" when the page is to decode them
+// (missing otherwise), then the text (missing when the page decodes).
+EMSCRIPTEN_KEEPALIVE const char16_t *DecodeCircleFile(const char *bytes, std::size_t count)
+{
+    const frontcore::DecodedFile file = frontcore::DecodeCircleFile(std::string_view(bytes, count));
+    web::TextWriter out;
+    out.AddMaybe(Said(file.refusal));
+    out.AddMaybe(file.gb18030 ? web::Text(u"gb18030") : std::nullopt);
+    out.AddMaybe(file.refusal.empty() && !file.gb18030 ? web::Text(file.text) : std::nullopt);
+    return Answer(out);
+}
+
+// In: the cell (0 name, 1 power), its text. Out: why the text is too long,
+// missing when it may stay.
+EMSCRIPTEN_KEEPALIVE const char16_t *CellTooLong(const char16_t *units, std::size_t count)
+{
+    Reader in(Request(units, count));
+    const std::u16string cell = in.Next();
+    web::TextWriter out;
+    out.AddMaybe(Said(frontcore::CellTooLongTip(cell == u"1" ? frontcore::BondPower : frontcore::BondName, in.Next())));
     return Answer(out);
 }
 

@@ -7,6 +7,7 @@
 
 #include "Unit1.h"
 #include "platform/Application.h"
+#include "advice/AdvicePage.h"
 #include "generals/GeneralsPage.h"
 #include "generals/SessionKeeper.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char *argv[])
     options.parse(QCoreApplication::arguments());
     auto *keeper = new SessionKeeper(Form1, session::SessionFile::DefaultFolder(), options.isSet(fresh));
     new GeneralsPage(Form1, keeper);
+    new AdvicePage(Form1, keeper);
 
     return Application->Run();
 }

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -63,6 +64,7 @@ AdvicePage::AdvicePage(TForm1 *form, SessionKeeper *keeper)
     for (const std::u16string_view caption : frontcore::kStepColumns)
         headers << Text(caption);
     table_->setHorizontalHeaderLabels(headers);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     byCost_->setObjectName(u"ByCostBox"_s);
     budget_->setObjectName(u"BudgetEdit"_s);
@@ -82,19 +84,22 @@ AdvicePage::AdvicePage(TForm1 *form, SessionKeeper *keeper)
     // Beside the table: the costs, the budget and its plan, the goal.
     auto *costs = new QGroupBox(Text(frontcore::kCostsCaption), this);
     costs->setObjectName(u"CostsBox"_s);
-    auto *costRows = new QFormLayout(costs);
-    for (const frontcore::CostKind &kind : frontcore::kCostKinds) {
+    // Two kinds a row, to leave the goal its room in the designed window.
+    auto *costRows = new QGridLayout(costs);
+    for (std::size_t k = 0; k < frontcore::kCostKinds.size(); ++k) {
+        const frontcore::CostKind &kind = frontcore::kCostKinds[k];
         auto *box = new QLineEdit(costs);
         box->setObjectName(Text(kind.object));
         auto *caption = new QLabel(Text(kind.caption), costs);
         caption->setBuddy(box);
-        costRows->addRow(caption, box);
+        costRows->addWidget(caption, int(k / 2), int(k % 2) * 2);
+        costRows->addWidget(box, int(k / 2), int(k % 2) * 2 + 1);
         connect(box, &QLineEdit::textChanged, this, [this] {
             refreshIfShown();
             keeper_->Save();
         });
     }
-    costRows->addRow(byCost_);
+    costRows->addWidget(byCost_, int(frontcore::kCostKinds.size() + 1) / 2, 0, 1, 4);
 
     auto *budgetBox = new QGroupBox(Text(frontcore::kBudgetCaption), this);
     auto *budgetRows = new QVBoxLayout(budgetBox);
@@ -108,8 +113,10 @@ AdvicePage::AdvicePage(TForm1 *form, SessionKeeper *keeper)
     goalRows->addRow(goalCaption, goal_);
     auto *levelCaption = new QLabel(Text(frontcore::kGoalLevelCaption), goalBox);
     levelCaption->setBuddy(goalLevel_);
-    goalRows->addRow(levelCaption, goalLevel_);
-    goalRows->addRow(goalButton_);
+    auto *levelRow = new QHBoxLayout;
+    levelRow->addWidget(goalLevel_);
+    levelRow->addWidget(goalButton_);
+    goalRows->addRow(levelCaption, levelRow);
     goalRows->addRow(goalResult_);
 
     auto *side = new QVBoxLayout;
@@ -179,11 +186,13 @@ void AdvicePage::refresh()
     }
 
     const frontcore::Plan plan = frontcore::BudgetPlan(general, costs, budget_->text().toStdU16String(), FormatSettings);
-    QStringList planLines;
+    QStringList parts;
     for (const frontcore::PlanPart &part : plan.parts)
-        planLines << Text(part.what);
-    if (!plan.words.empty())
-        planLines << Text(plan.words);
+        parts << Text(part.what);
+    QStringList planLines;
+    for (const QString &line : {parts.join(u"、"_s), Text(plan.words)})
+        if (!line.isEmpty())
+            planLines << line;
     plan_->setText(planLines.join(u'\n'));
 
     // A goal shown is sought again over the texts as they now are.

@@ -16,12 +16,15 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 class TestAdvice : public QObject {
     Q_OBJECT
 
-    QTemporaryDir folder_;
+    // A session folder of each test's own.
+    std::unique_ptr<QTemporaryDir> folder_;
     AdvicePage *page_ = nullptr;
     SessionKeeper *keeper_ = nullptr;
 
@@ -30,7 +33,7 @@ class TestAdvice : public QObject {
         delete Form1;
         Form1 = nullptr;
         auto *form = new TForm1();
-        keeper_ = new SessionKeeper(form, folder_.path(), false);
+        keeper_ = new SessionKeeper(form, folder_->path(), false);
         new GeneralsPage(form, keeper_);
         page_ = new AdvicePage(form, keeper_);
         showActive(form);
@@ -67,8 +70,12 @@ class TestAdvice : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY(folder_.isValid()); }
-    void init() { start(); }
+    void init()
+    {
+        folder_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(folder_->isValid());
+        start();
+    }
     void cleanup()
     {
         delete Form1;
@@ -109,6 +116,17 @@ private slots:
         QCOMPARE(row(0), (QStringList{u"政治 100→101"_s, u"169.4"_s, u"0.7"_s, u"0.7"_s}));
         typeInto(child<QLineEdit>(u"BudgetEdit"_s), u"10"_s);
         QCOMPARE(child<QLabel>(u"BudgetResult"_s)->text(), u"政治 100→110\n花费 10 / 10，之后总战斗力 175.7（增加 7）"_s);
+        // A bond entered and calculated on its page joins the plan.
+        GridModel *records = Form1->cxGrid1TableView1->DataController();
+        records->SetValue(0, frontcore::BondName, u"关羽"_s);
+        records->SetValue(0, frontcore::BondPower, u"12000"_s);
+        records->SetValue(0, frontcore::BondLevel, u"结拜"_s);
+        Form1->Button1->click();
+        typeInto(child<QLineEdit>(u"CostEdit6"_s), u"2"_s);
+        QCOMPARE(child<QLabel>(u"BudgetResult"_s)->text(),
+                 u"政治 100→108、羁绊 关羽 结拜→夫妻\n花费 10 / 10，之后总战斗力 246.3（增加 17.6）"_s);
+        typeInto(child<QLineEdit>(u"GoalEdit"_s), u"200"_s);
+        clickButton(child<QPushButton>(u"GoalButton"_s));
 
         keeper_->Save();
         keeper_->WaitForSaves();

@@ -46,7 +46,7 @@ step "Same bits, the page in Chromium and Firefox ESR, accessibility"
 cd "$root"
 # One file at a time, in this order: the browsers would compete for 2 cores.
 failed=()
-for check in same-bits page form grid generals accessibility firefox; do
+for check in same-bits page form grid generals advice accessibility firefox; do
   CPC_WEB_BUILD="$build" node --test "web/.out/test/$check.test.js" || failed+=("$check")
 done
 if ((${#failed[@]})); then

@@ -76,7 +76,7 @@ describe('the friend circle', () => {
     await page.click('#Tab2');
     const rows = page.locator('#cxGrid1TableView1 tbody tr');
     assert.equal(await rows.count(), 100);
-    assert.deepEqual(await page.locator('thead th').allTextContents(), ['序号', '羁绊名', '对方个人战斗力', '羁绊等级', '值']);
+    assert.deepEqual(await page.locator('#cxGrid1TableView1 thead th').allTextContents(), ['序号', '羁绊名', '对方个人战斗力', '羁绊等级', '值']);
     assert.deepEqual(await cell(page, 0, 'level').locator('option').allTextContents(), ['', ...LEVELS]);
     assert.equal(await cell(page, 99, 'value').textContent(), '0');
 
@@ -281,7 +281,12 @@ describe('look and reach', () => {
       smallest: Math.min(
         ...[...document.querySelectorAll('input, select')].map((e) => parseFloat(getComputedStyle(e).fontSize)),
       ),
-      columns: new Set([...document.querySelectorAll('fieldset')].map((e) => Math.round(e.getBoundingClientRect().left))).size,
+      // The fieldsets on view: a hidden page's have no place.
+      columns: new Set(
+        [...document.querySelectorAll('fieldset')]
+          .filter((e) => e.getClientRects().length > 0)
+          .map((e) => Math.round(e.getBoundingClientRect().left)),
+      ).size,
     }));
     assert.deepEqual(layout, { width: 375, smallest: 16, columns: 1 });
     // The calculation button stays in reach of the thumb at the bottom.

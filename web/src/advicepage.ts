@@ -78,7 +78,8 @@ export class PageAdvice {
         { className: 'advice-steps' },
         element('p', { id: 'AdviceSummary' }),
         element('p', { id: 'AdviceNote', className: 'note', hidden: true }),
-        element('div', { className: 'grid-scroll' }, table),
+        // Scrolled by the keyboard too.
+        element('div', { className: 'grid-scroll', tabIndex: 0 }, table),
       ),
       element(
         'div',

@@ -68,7 +68,7 @@ struct SavedSession {
     std::vector<SavedGeneral> generals;  // one or more
     std::size_t current = 0;             // an index of generals
     std::u16string folder;
-    Texts costs;  // the advice's cost texts by kind
+    Texts costs = {};  // the advice's cost texts by kind
 
     friend bool operator==(const SavedSession &, const SavedSession &) = default;
 };

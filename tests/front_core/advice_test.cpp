@@ -129,7 +129,8 @@ const Case kCases[] = {
          g.circle[1] = {u"刘备", u"10000", u"仇敌", u"-50"};
          g.circle[2] = {u"张飞", u"9999", u"认识", u"19.998"};
          g.circle[3] = {u"", u"5000", u"亲密", u"0"};      // no name: no bond to raise
-         g.circle[4] = {u"赵云", u"77777", u"夫妻", u"466.662"};
+         g.circle[4] = {u"赵云", u"77777", u"夫妻", u"466.662"};  // the last level: no step
+         g.circle[9] = {u"x", u"12.5", u"信赖", u"0"};  // the circle would stop here: no step
      }},
     {"grades", [](General &g) {
          g.inputs[Index(u"ComboBox21")] = u"";
@@ -161,6 +162,8 @@ TEST(AdviceProperties, TheTopStepAppliedGivesItsTotal)
         const numtext::TFormatSettings settings{c.separator};
         const frontcore::StepList list = frontcore::SingleSteps(general, {}, frontcore::StepOrder::ByGain, settings);
         ASSERT_FALSE(list.steps.empty()) << c.name;
+        for (const frontcore::Step &step : list.steps)
+            EXPECT_TRUE(step.what.find(u"羁绊 x") == std::u16string::npos && step.what.find(u"赵云") == std::u16string::npos);
         EXPECT_EQ(list.before, Calculated(general, settings)) << c.name;
         for (std::size_t i = 0; i < list.steps.size(); ++i) {
             const frontcore::Step &step = list.steps[i];
@@ -211,11 +214,17 @@ TEST(AdviceProperties, GoalsSitOnTheBoundary)
                     EXPECT_NE(power.words.find(u"之间都达不到"), std::u16string::npos) << Utf8(power.words);
                     continue;
                 }
+                // Typed into the first empty record, as the advice says.
                 General with = general;
+                const auto fresh = std::find_if(with.circle.begin(), with.circle.end(), [](const auto &r) {
+                    return r[frontcore::BondName].empty() && r[frontcore::BondPower].empty() &&
+                           r[frontcore::BondLevel].empty();
+                });
+                ASSERT_NE(fresh, with.circle.end());
                 const auto bondTotal = [&](std::int32_t p) {
-                    with.circle.back() = {u"新羁绊", std::u16string(), std::u16string(level), u"0"};
+                    *fresh = {u"新羁绊", std::u16string(), std::u16string(level), u"0"};
                     const std::string digits = std::to_string(p);
-                    with.circle.back()[frontcore::BondPower].assign(digits.begin(), digits.end());
+                    (*fresh)[frontcore::BondPower].assign(digits.begin(), digits.end());
                     return Value(Calculated(with, settings), settings);
                 };
                 EXPECT_GE(bondTotal(*power.power), y) << c.name << " " << Utf8(level) << " " << Utf8(target);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace circlecsv {
 
@@ -123,10 +124,34 @@ bool IsIntegerPower(std::string_view power)
     return numtext::TryStrToInt(wide, value);
 }
 
+namespace {
+
+// Written as a whole number the integer reader takes (spaces before, a
+// sign, decimal digits), only past its range; the sign, or nothing when the
+// text is no whole number.
+std::optional<char> OutOfRangeSign(std::string_view power)
+{
+    const std::size_t start = power.find_first_not_of(' ');
+    if (start == std::string_view::npos)
+        return std::nullopt;
+    std::string_view digits = power.substr(start);
+    const char sign = digits.front() == '-' || digits.front() == '+' ? digits.front() : '+';
+    if (digits.front() == '-' || digits.front() == '+')
+        digits.remove_prefix(1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    return sign;
+}
+
+}  // namespace
+
 std::string PowerProblem(std::string_view power)
 {
     if (power.empty() || IsIntegerPower(power))
         return {};
+    if (const std::optional<char> sign = OutOfRangeSign(power))
+        return "对方个人战斗力" + Quoted(power) +
+               (*sign == '-' ? "太小，不能小于 -2147483648" : "太大，不能超过 2147483647");
     return "对方个人战斗力" + Quoted(power) + "不是整数。请输入半角数字，不带逗号、小数点或空格，例如 25000";
 }
 

@@ -35,7 +35,9 @@ std::optional<std::string> NormaliseLevel(std::string_view text);
 bool IsIntegerPower(std::string_view power);
 
 // Why a power cannot stay, for the player: what is wrong and how to write
-// it; empty when it can (an empty power can).
+// it; empty when it can (an empty power can). A whole number past the
+// integer range is named too large (or too small) with its limit.
+// Ex: "9999999999" -> "对方个人战斗力“9999999999”太大，不能超过 2147483647"
 std::string PowerProblem(std::string_view power);
 
 struct CircleRecord {

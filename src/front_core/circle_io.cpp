@@ -89,8 +89,37 @@ std::u16string CircleFileText(const std::vector<CircleRecord> &records)
     rows.reserve(records.size() + 1);
     rows.emplace_back(kBondCaptions.begin(), kBondCaptions.end());
     for (const CircleRecord &record : records)
-        rows.emplace_back(record.begin(), record.end());
+        if (!record[BondName].empty() || !record[BondPower].empty() || !record[BondLevel].empty())
+            rows.emplace_back(record.begin(), record.end());
     return CsvFileText(rows);
+}
+
+std::u16string CircleFileName(std::u16string_view generalName)
+{
+    const auto space = [](char16_t c) { return c == u' ' || c == u'\u3000' || (c >= 0x09 && c <= 0x0D); };
+    while (!generalName.empty() && space(generalName.front()))
+        generalName.remove_prefix(1);
+    constexpr std::size_t kLongest = 64;
+    std::u16string name;
+    for (std::size_t n = 0; n < generalName.size() && name.size() < kLongest; ++n) {
+        const char16_t c = generalName[n];
+        const bool high = c >= 0xD800 && c <= 0xDBFF;
+        const bool pair = high && n + 1 < generalName.size() && generalName[n + 1] >= 0xDC00 &&
+                          generalName[n + 1] <= 0xDFFF;
+        if (pair) {
+            if (name.size() + 2 > kLongest)
+                break;
+            name += generalName.substr(n++, 2);
+        } else if (c < 0x20 || c == 0x7F || (c >= 0xD800 && c <= 0xDFFF) ||
+                   std::u16string_view(u"\\/:*?\"<>|").find(c) != std::u16string_view::npos) {
+            name += u'_';
+        } else {
+            name += c;
+        }
+    }
+    while (!name.empty() && (name.back() == u'.' || space(name.back())))
+        name.pop_back();
+    return name.empty() ? u"朋友圈.csv" : u"朋友圈-" + name + u".csv";
 }
 
 }  // namespace frontcore

@@ -12,7 +12,7 @@
 //   the file's become fresh; a file's values are never taken (a fresh
 //   record's value until the calculation, which runs right after).
 // - Written: a header line of the column captions (form.h), then every
-//   record, name, power, level, value; comma-separated, CRLF, a field quoted
+//   record that holds a name, power or level, with its value; comma-separated, CRLF, a field quoted
 //   only when it holds a comma, quote or line break; the text led by a
 //   byte-order mark (U+FEFF), encoded as UTF-8.
 //
@@ -30,8 +30,6 @@
 #include "front_core/form.h"
 
 namespace frontcore {
-
-using CircleRecord = std::array<std::u16string, BondCellCount>;
 
 // The refusal of bytes that decode in none of the encodings, and the line
 // every refusal of a file ends with.
@@ -67,7 +65,15 @@ CircleImport ImportCircle(const std::optional<std::u16string> &text, std::size_t
 // each line ended by CRLF.
 std::u16string CsvFileText(const std::vector<std::vector<std::u16string>> &rows);
 
-// The circle as its CSV file's text, header first.
+// The circle as its CSV file's text, header first; the records that hold
+// nothing are left out.
 std::u16string CircleFileText(const std::vector<CircleRecord> &records);
+
+// The name the circle's file is offered under: "朋友圈-" and the general's
+// name, trimmed, with each character no file name may hold (control
+// characters, \ / : * ? " < > |, a lone surrogate) as "_", dots and spaces
+// taken off its end, cut to 64 code units; "朋友圈.csv" when no name is left.
+// Ex: u"黄忠" -> u"朋友圈-黄忠.csv"; u"a/b?" -> u"朋友圈-a_b_.csv"; u" " -> u"朋友圈.csv"
+std::u16string CircleFileName(std::u16string_view generalName);
 
 }  // namespace frontcore

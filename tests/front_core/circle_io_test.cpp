@@ -12,6 +12,29 @@ using Records = std::vector<CircleRecord>;
 
 const CircleRecord kFresh = {u"", u"", u"", u"0"};
 
+TEST(CircleFiles, TheExportHoldsTheRecordsThatHoldSomethingUnderTheGeneralsName)
+{
+    Records records(100, kFresh);
+    records[2] = {u"关羽", u"", u"", u"0"};
+    records[7] = {u"", u"", u"结拜", u"0"};
+    EXPECT_EQ(frontcore::CircleFileText(records), u"\uFEFF羁绊名,对方个人战斗力,羁绊等级,\r\n关羽,,,0\r\n,,结拜,0\r\n");
+
+    const struct {
+        std::u16string name, file;
+    } names[] = {
+        {u"黄忠", u"朋友圈-黄忠.csv"},
+        {u"  美丽的你 ", u"朋友圈-美丽的你.csv"},
+        {u"a/b\\c:d*e?f\"g<h>i|j\tk", u"朋友圈-a_b_c_d_e_f_g_h_i_j_k.csv"},
+        {u"CON..", u"朋友圈-CON.csv"},
+        {u"𠀀\xD800", u"朋友圈-𠀀_.csv"},
+        {u"", u"朋友圈.csv"},
+        {u" \u3000. ", u"朋友圈.csv"},
+        {std::u16string(100, u'长'), u"朋友圈-" + std::u16string(64, u'长') + u".csv"},
+    };
+    for (const auto &[name, file] : names)
+        EXPECT_EQ(frontcore::CircleFileName(name), file);
+}
+
 TEST(CircleFiles, WrittenFileReadsBackButItsValues)
 {
     const Records records = {
@@ -26,7 +49,7 @@ TEST(CircleFiles, WrittenFileReadsBackButItsValues)
     EXPECT_EQ(text.substr(0, start.size()), start);
     // The page's decoder takes the byte-order mark off before the rules see
     // the text; the values are the calculation's, never the file's.
-    const frontcore::CircleImport back = frontcore::ImportCircle(text.substr(1), 2);
+    const frontcore::CircleImport back = frontcore::ImportCircle(text.substr(1), 4);
     EXPECT_EQ(back.refusal, u"");
     EXPECT_EQ(back.records, (Records{{u"关羽", u"12000", u"结拜", u"0"},
                                      {u"a,b", u"", u"", u"0"},

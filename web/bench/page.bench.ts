@@ -4,11 +4,15 @@
 // - one calculation's time inside the page, for either button: the click's
 //   whole handler, from gathering the texts to showing and keeping the results;
 // - a switch between 20 generals of 100 bonds (a double click on a column of
-//   the 武将对比 table), its whole handler.
+//   the 武将对比 table), its whole handler;
+// - a circle of 10,000 records: its import (from the file's choice to the
+//   records drawn with their values), the circle's Calculation, a page switch
+//   either way and the personal Calculation over it, each its whole handler.
 // Figures only: the targets are printed beside them, never enforced.
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
+import type { Browser } from 'playwright-core';
 import { SINGLE_FILE, SITE, launchBrowser, serveSite } from '../test/browser.js';
 
 const kb = (bytes: number) => `${(bytes / 1024).toFixed(1)} KB`;
@@ -92,7 +96,67 @@ try {
     `a switch between 20 generals of 100 bonds: median ${median(switches).toFixed(1)} ms, ` +
       `slowest ${Math.max(...switches).toFixed(1)} ms of ${switches.length} (target: under 50 ms)`,
   );
+
+  await bigCircle(browser);
 } finally {
   await browser.close();
   server.stop();
+}
+
+// 10,000 records of 20 characters or so a line: imported, calculated, and
+// switched to and from, five times each on a fresh page.
+async function bigCircle(browser: Browser): Promise<void> {
+  const RECORDS = 10_000;
+  const lines = ['羁绊名,对方个人战斗力,羁绊等级,'];
+  for (let n = 0; n < RECORDS; ++n) lines.push(`羁绊${n},${100000 + n},结拜,`);
+  const csv = lines.join('\r\n') + '\r\n';
+  const figures: Record<string, number[]> = { import: [], calculation: [], switch: [], personal: [] };
+  for (let run = 0; run < 5; ++run) {
+    // A context of its own: no circle kept from the run before.
+    const page = await (await browser.newContext()).newPage();
+    await page.goto(server.url);
+    await page.waitForSelector('main[aria-busy=false]');
+    await page.click('#Tab2');
+    const times = await page.evaluate(
+      async ({ csv, records }) => {
+        const input = document.getElementById('CsvFile') as HTMLInputElement;
+        const files = new DataTransfer();
+        files.items.add(new File([csv], 'big.csv', { type: 'text/csv' }));
+        input.files = files.files;
+        const table = document.getElementById('cxGrid1TableView1')!;
+        const lastValue = () => document.querySelector('#cxGrid1TableView1 tr[data-record="0"] td.value')?.textContent;
+        let start = performance.now();
+        input.dispatchEvent(new Event('change'));
+        // The import reads the file in a task of its own: done once the grid
+        // shows its records with their values.
+        while (table.getAttribute('aria-rowcount') !== String(records + 1) || lastValue() !== '500')
+          await new Promise((done) => setTimeout(done, 0));
+        const imported = performance.now() - start;
+        const time = (id: string) => {
+          start = performance.now();
+          document.getElementById(id)!.click();
+          return performance.now() - start;
+        };
+        const calculation = time('Button1');
+        const switches = [time('Tab1'), time('Tab2'), time('Tab1')];
+        const personal = time('Button2');
+        return { imported, calculation, switches, personal };
+      },
+      { csv, records: RECORDS },
+    );
+    figures.import.push(times.imported);
+    figures.calculation.push(times.calculation);
+    figures.switch.push(...times.switches);
+    figures.personal.push(times.personal);
+    await page.context().close();
+  }
+  const line = (what: string, times: number[]) =>
+    console.log(
+      `${what}, 10,000 records: median ${median(times).toFixed(0)} ms, slowest ${Math.max(...times).toFixed(0)} ms ` +
+        `of ${times.length} (target: under 1000 ms)`,
+    );
+  line('import', figures.import);
+  line('friend circle Calculation', figures.calculation);
+  line('page switch', figures.switch);
+  line('personal Calculation over the circle', figures.personal);
 }

@@ -7,7 +7,6 @@
 import { showMessage } from './dialogs';
 import type { Page } from './main';
 
-const FILE_NAME = '朋友圈.csv';
 const REPLACE_QUESTION = '导入的记录将替换朋友圈里现有的记录（可以用 Ctrl+Z 撤销）。继续导入吗？';
 
 export function setUpCsv(page: Page): void {
@@ -50,7 +49,7 @@ export async function importFile(page: Page, bytes: Uint8Array): Promise<void> {
 }
 
 function exportFile(page: Page): void {
-  download(page.rules.exportCircle(page.grid.records), FILE_NAME, 'text/csv');
+  download(page.rules.exportCircle(page.grid.records), page.rules.circleFileName(page.generals.currentName()), 'text/csv');
 }
 
 // Offers a text as a file to save, in UTF-8.

@@ -22,6 +22,10 @@ export interface RulesModule {
   _CircleFileEncoding(pointer: number, bytes: number): number;
   _ImportCircle(pointer: number, units: number): number;
   _ExportCircle(pointer: number, units: number): number;
+  _CalculatePersonalOverCircle(pointer: number, units: number): number;
+  _CircleValuesCurrent(pointer: number, units: number): number;
+  _CircleFileName(pointer: number, units: number): number;
+  _AllResultsText(pointer: number, units: number): number;
   _GridAnswerUnits(): number;
   _PastedBlock(pointer: number, units: number): number;
   _CopiedBlock(pointer: number, units: number): number;
@@ -61,6 +65,26 @@ export interface PersonalResult {
   error?: string;
   // The number box whose text stopped the run, and what is wrong with it.
   mark?: { object: string; tip: string };
+}
+
+// A personal run over the whole circle, which adds no value out of date.
+export interface PersonalOverCircleResult {
+  // The texts reached, in the order of the form's outputs; when the run
+  // stopped, the results past them are out of date.
+  texts: string[];
+  error?: string;
+  // The number box, or the circle's record, whose text stopped the run, and
+  // what is wrong with it.
+  mark?: { object?: string; record?: number; tip: string };
+  // Boxes whose texts were taken but may not say what the player meant.
+  notes: { object: string; tip: string }[];
+}
+
+// Whether each record's value is what the circle's calculation gives it as
+// it stands; the first one that is not, with the error and tip to show.
+export interface CircleCurrency {
+  current: boolean[];
+  stale?: { record: number; error: string; tip: string };
 }
 
 export interface BondRecord {
@@ -198,6 +222,42 @@ export class Rules {
     if (error !== null) result.error = error ?? '';
     if (mark !== null && mark !== undefined) result.mark = { record: Number(mark), tip: tip ?? '' };
     return result;
+  }
+
+  // `inputs` as for calculatePersonal; `circle` every record's four cells.
+  calculatePersonalOverCircle(inputs: string[], circle: string[][], separator: string): PersonalOverCircleResult {
+    const [error, object, record, tip, noteCount, ...rest] = this.call(this.module._CalculatePersonalOverCircle, [
+      separator,
+      ...inputs,
+      ...circle.flat(),
+    ]);
+    const notes: { object: string; tip: string }[] = [];
+    const count = Number(noteCount);
+    for (let n = 0; n < count; ++n) notes.push({ object: rest[2 * n] ?? '', tip: rest[2 * n + 1] ?? '' });
+    const result: PersonalOverCircleResult = { texts: rest.slice(2 * count) as string[], notes };
+    if (error !== null && error !== undefined) result.error = error;
+    if (tip !== null && tip !== undefined)
+      result.mark = { object: object ?? undefined, record: record == null ? undefined : Number(record), tip };
+    return result;
+  }
+
+  circleValuesCurrent(circle: string[][], separator: string): CircleCurrency {
+    const [record, error, tip, ...flags] = this.call(this.module._CircleValuesCurrent, [separator, ...circle.flat()]);
+    const currency: CircleCurrency = { current: flags.map((flag) => flag === '1') };
+    if (record !== null && record !== undefined) currency.stale = { record: Number(record), error: error ?? '', tip: tip ?? '' };
+    return currency;
+  }
+
+  // The name the circle's file is offered under, for the general's name.
+  circleFileName(general: string): string {
+    return this.call(this.module._CircleFileName, [general])[0] ?? '';
+  }
+
+  // What 复制全部结果 copies: the general's name, then each result (in the
+  // form's output order) once, the stale ones said so.
+  allResultsText(general: string, results: { text: string; stale: boolean }[]): string {
+    const request = [general, ...results.flatMap(({ text, stale }) => [text, stale ? '1' : '0'])];
+    return this.call(this.module._AllResultsText, request)[0] ?? '';
   }
 
   bondLevels(): string[] {

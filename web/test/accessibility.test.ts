@@ -46,9 +46,9 @@ for (const width of [1000, 375]) {
     assert.deepEqual(await violations(page), [], 'advice page');
     await page.click('#Tab2');
     assert.deepEqual(await violations(page), [], 'friend page');
-    await page.fill('tbody tr:first-child td.name input', '甲');
-    await page.fill('tbody tr:first-child td.power input', 'x');
-    await page.selectOption('tbody tr:first-child td.level select', '亲密');
+    await page.fill('tbody tr[data-record="0"] td.name input', '甲');
+    await page.fill('tbody tr[data-record="0"] td.power input', 'x');
+    await page.selectOption('tbody tr[data-record="0"] td.level select', '亲密');
     await page.click('#Button1');
     await page.waitForSelector('#MessageBox[open]');
     assert.deepEqual(await violations(page), [], 'message box');

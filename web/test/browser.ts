@@ -112,3 +112,19 @@ export async function answerBox(page: Page, button: string): Promise<{ title: st
   await page.locator('#MessageBox:not([open])').waitFor({ state: 'attached' });
   return seen;
 }
+
+// The friend grid draws only the records in view (and a few either side).
+export const recordRow = (record: number) => `#cxGrid1TableView1 tbody tr[data-record="${record}"]`;
+
+// A record's row, once the grid is scrolled so far that it is drawn.
+export async function showRecord(page: Page, record: number): Promise<void> {
+  await page.evaluate((record) => {
+    const drawn = document.querySelector<HTMLElement>('#cxGrid1TableView1 tr[data-record]')!;
+    document.getElementById('cxGrid1')!.scrollTop = record * drawn.offsetHeight;
+  }, record);
+  await page.locator(recordRow(record)).waitFor({ state: 'attached' });
+}
+
+// How many records the circle holds, drawn or not.
+export const recordCount = (page: Page) =>
+  page.$eval('#cxGrid1TableView1', (table) => Number(table.getAttribute('aria-rowcount')) - 1);

@@ -51,7 +51,7 @@ step "Same bits, the page in Chromium and Firefox ESR, accessibility"
 cd "$root"
 # One file at a time, in this order: the browsers would compete for 2 cores.
 failed=()
-for check in same-bits page form grid figures files generals safety app phone accessibility firefox; do
+for check in same-bits page form grid figures files generals advice safety app phone accessibility firefox; do
   CPC_WEB_BUILD="$build" node --test "web/.out/test/$check.test.js" || failed+=("$check")
 done
 if ((${#failed[@]})); then

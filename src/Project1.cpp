@@ -8,6 +8,7 @@
 
 #include "Unit1.h"
 #include "platform/Application.h"
+#include "advice/AdvicePage.h"
 #include "generals/GeneralsPage.h"
 #include "generals/SessionKeeper.h"
 #include "generals/SingleCopy.h"
@@ -59,6 +60,7 @@ int main(int argc, char *argv[])
     Application->CreateForm(Form1);
     auto *keeper = new SessionKeeper(Form1, folder, options.isSet(fresh));
     new GeneralsPage(Form1, keeper);
+    new AdvicePage(Form1, keeper);
     copy.Serve(Form1);
 
     return Application->Run();

@@ -353,6 +353,8 @@ std::string SessionToJson(const SavedSession &session)
     };
     if (!session.folder.empty())
         root["folder"] = Carried(session.folder);
+    if (!session.costs.empty())
+        root["costs"] = ToObject(session.costs);
     return PlainDocument(root.dump(4)) + '\n';
 }
 
@@ -379,6 +381,8 @@ ReadResult SessionFromJson(std::string_view text)
 
     SavedSession &session = result.session;
     if (const json *folder = Member(root, "folder"); folder != nullptr && !ReadText(*folder, session.folder))
+        return result;
+    if (const json *costs = Member(root, "costs"); costs != nullptr && !ReadTexts(costs, session.costs))
         return result;
     if (*version == 1) {
         if (!ReadGeneral(root, session.generals.emplace_back()))

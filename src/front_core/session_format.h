@@ -16,7 +16,8 @@
 //       ...
 //     ],
 //     "current": 0,
-//     "folder": "/home/player/Documents"
+//     "folder": "/home/player/Documents",
+//     "costs": { "skillLevel": "3", "merit": "1" }
 //   }
 // - "generals" holds one general or more, in the order the player made
 //   them; "current" is the index of the one the form shows.
@@ -30,6 +31,9 @@
 //   each holding the record's cells as texts, as many as the form has (name,
 //   the other party's power, level, value). Its length is the record count.
 // - "folder" (optional) is the folder a circle file was last chosen in.
+// - "costs" (optional) map a kind of step of the advice (advice.h
+//   kCostKinds' keys) to the cost text the player typed for it. A file
+//   without them is as good: no kind has a cost.
 // - Version 1 held one general: its "inputs", "circle" and "results" at the
 //   top level, beside "folder". It is read as one general, current.
 // - Texts keep every UTF-16 code unit: a lone surrogate, and U+FEFF, are
@@ -64,6 +68,7 @@ struct SavedSession {
     std::vector<SavedGeneral> generals;  // one or more
     std::size_t current = 0;             // an index of generals
     std::u16string folder;
+    Texts costs = {};  // the advice's cost texts by kind
 
     friend bool operator==(const SavedSession &, const SavedSession &) = default;
 };

@@ -55,7 +55,8 @@ SavedGeneral FromCore(const frontcore::SavedGeneral &general)
 
 frontcore::SavedSession ToCore(const SavedSession &session)
 {
-    frontcore::SavedSession out{{}, std::size_t(session.current), session.folder.toStdU16String()};
+    frontcore::SavedSession out{{}, std::size_t(session.current), session.folder.toStdU16String(),
+                                ToCore(session.costs)};
     out.generals.reserve(std::size_t(session.generals.size()));
     for (const SavedGeneral &general : session.generals)
         out.generals.push_back(ToCore(general));
@@ -64,7 +65,7 @@ frontcore::SavedSession ToCore(const SavedSession &session)
 
 SavedSession FromCore(const frontcore::SavedSession &session)
 {
-    SavedSession out{{}, qsizetype(session.current), ToQString(session.folder)};
+    SavedSession out{{}, qsizetype(session.current), ToQString(session.folder), FromCore(session.costs)};
     out.generals.reserve(qsizetype(session.generals.size()));
     for (const frontcore::SavedGeneral &general : session.generals)
         out.generals << FromCore(general);

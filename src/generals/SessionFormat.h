@@ -29,6 +29,7 @@ struct SavedSession {
     QList<SavedGeneral> generals;  // one or more
     qsizetype current = 0;         // an index of generals
     QString folder;
+    QMap<QString, QString> costs = {};  // the advice's cost texts by kind
 
     friend bool operator==(const SavedSession &, const SavedSession &) = default;
 };

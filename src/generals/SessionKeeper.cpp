@@ -2,6 +2,7 @@
 
 #include "form/FormFields.h"
 #include "form/FormState.h"
+#include "front_core/advice.h"
 #include "generals/Generals.h"
 #include "Unit1.h"
 #include "generals/SessionWriter.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -65,7 +67,12 @@ void SessionKeeper::noteDesigned()
 
 SavedSession SessionKeeper::Capture() const
 {
-    return {generals_->all(), generals_->current(), form_->cxGrid1->lastFolder()};
+    SavedSession saved{generals_->all(), generals_->current(), form_->cxGrid1->lastFolder(), {}};
+    // The advice's cost boxes, where the advice page is there.
+    for (const frontcore::CostKind &kind : frontcore::kCostKinds)
+        if (const auto *box = form_->findChild<QLineEdit *>(Text(kind.object)); box && !box->text().isEmpty())
+            saved.costs.insert(Text(kind.key), box->text());
+    return saved;
 }
 
 bool SessionKeeper::Apply(const SavedSession &saved)
@@ -77,6 +84,9 @@ bool SessionKeeper::Apply(const SavedSession &saved)
             return false;
     generals_->replaceAll(saved.generals, saved.current);
     form_->cxGrid1->setLastFolder(saved.folder);
+    for (const frontcore::CostKind &kind : frontcore::kCostKinds)
+        if (auto *box = form_->findChild<QLineEdit *>(Text(kind.object)))
+            box->setText(saved.costs.value(Text(kind.key)));
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "front_core/calculation.h"
 #include "front_core/form.h"
+#include "input_index.h"
 #include "front_core/messages.h"
 
 namespace {
@@ -23,15 +24,6 @@ std::vector<std::u16string> InitialTexts()
     for (const frontcore::Input &input : kInputs)
         texts.emplace_back(input.initial);
     return texts;
-}
-
-std::size_t Index(std::u16string_view object)
-{
-    for (std::size_t n = 0; n < kInputs.size(); ++n)
-        if (kInputs[n].object == object)
-            return n;
-    ADD_FAILURE() << "no input";
-    return 0;
 }
 
 const std::vector<std::u16string> kNoFriends(100, u"0");

@@ -165,6 +165,27 @@ TEST(SessionTexts, EveryCodeUnitSurvives)
     EXPECT_EQ(read.session, session);
 }
 
+// The advice's costs ride along; a file without them, of either version,
+// reads as none set.
+TEST(SessionCosts, KeptAndOptional)
+{
+    SavedSession session;
+    session.generals.emplace_back().inputs[u"Edit1"] = u"关羽";
+    session.costs = {{u"skillLevel", u"3"}, {u"merit", u"１"}};
+    const std::string written = frontcore::SessionToJson(session);
+    EXPECT_EQ(frontcore::SessionFromJson(written).session, session);
+
+    for (const char *file : {"v1.json", "v2-several.json"}) {
+        const frontcore::ReadResult read = frontcore::SessionFromJson(Contents(file));
+        ASSERT_EQ(read.status, ReadStatus::Ok) << file;
+        EXPECT_TRUE(read.session.costs.empty()) << file;
+    }
+    EXPECT_EQ(frontcore::SessionFromJson(
+                  R"({"format":"combat-power-session","version":2,"current":0,"generals":[{"inputs":{},"circle":[]}],"costs":[1]})")
+                  .status,
+              ReadStatus::Damaged);
+}
+
 }  // namespace
 
 namespace {

@@ -12,6 +12,10 @@
 //    "friendValues":[...],"texts":[...],"error":null,"mark":"Edit5"|null,"tip":"..."}
 //   {"kind":"circle","separator":",","records":[[name,power,level],...],"values":[text|null,...],
 //    "error":"...","mark":2|null,"tip":"..."}
+//   {"kind":"advice","separator":".","inputs":[...],"circle":[[name,power,level,value],...],
+//    "costs":[six texts],"budget":"30","target":"200","level":"亲密","byCost":true,
+//    "steps":[[what,total,gain,per cost],...],"whyEmpty":"...","costNote":"...",
+//    "goal":"...","plan":[what,...],"planWords":"..."}
 // Texts are written with every code unit outside printable ASCII as a \u
 // escape, so lone surrogates cross unchanged.
 
@@ -24,6 +28,7 @@
 
 #include "friend_cases.h"
 #include "personal_cases.h"
+#include "front_core/advice.h"
 #include "front_core/calculation.h"
 #include "front_core/form.h"
 #include "rules/friend_circle.h"
@@ -91,6 +96,54 @@ void PrintCircle(const std::vector<rules::BondRecord> &records, char16_t separat
                 "\"mark\":%s,\"tip\":%s}\n",
                 Json(std::u16string(1, separator)).c_str(), json.c_str(), JsonArray(result.values).c_str(),
                 Json(result.error).c_str(), mark.c_str(), Json(result.tip).c_str());
+}
+
+struct AdviceAsked {
+    frontcore::Costs costs;
+    std::u16string budget, target, level;
+    bool byCost = false;
+};
+
+// The circle's records with the values its calculation gives them (the
+// advice reads the values as the form shows them, after that calculation).
+std::vector<frontcore::CircleRecord> Valued(const std::vector<rules::BondRecord> &records, char16_t separator)
+{
+    const frontcore::CircleRun run = frontcore::RunFriendCircle(records, {separator});
+    std::vector<frontcore::CircleRecord> circle;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        circle.push_back({records[i].name, records[i].power, records[i].level,
+                          i < run.values.size() && run.values[i] ? *run.values[i] : u"0"});
+    return circle;
+}
+
+void PrintAdvice(const frontcore::General &general, const AdviceAsked &asked, char16_t separator)
+{
+    const numtext::TFormatSettings settings{separator};
+    const frontcore::StepList list = frontcore::SingleSteps(
+        general, asked.costs,
+        asked.byCost ? frontcore::StepOrder::ByGainPerCost : frontcore::StepOrder::ByGain, settings);
+    std::string steps = "[";
+    for (const frontcore::Step &step : list.steps)
+        steps += (steps.size() > 1 ? "," : "") +
+                 JsonArray(std::vector<std::u16string>{step.what, step.total, step.gain, step.perCost});
+    steps += "]";
+    std::string circle = "[";
+    for (const frontcore::CircleRecord &record : general.circle)
+        circle += (circle.size() > 1 ? "," : "") + JsonArray(record);
+    circle += "]";
+    const frontcore::Plan plan = frontcore::BudgetPlan(general, asked.costs, asked.budget, settings);
+    std::vector<std::u16string> parts;
+    for (const frontcore::PlanPart &part : plan.parts)
+        parts.push_back(part.what);
+    std::printf("{\"kind\":\"advice\",\"separator\":%s,\"inputs\":%s,\"circle\":%s,\"costs\":%s,"
+                "\"budget\":%s,\"target\":%s,\"level\":%s,\"byCost\":%s,\"steps\":%s,\"whyEmpty\":%s,"
+                "\"costNote\":%s,\"goal\":%s,\"plan\":%s,\"planWords\":%s}\n",
+                Json(std::u16string(1, separator)).c_str(), JsonArray(general.inputs).c_str(), circle.c_str(),
+                JsonArray(asked.costs).c_str(), Json(asked.budget).c_str(), Json(asked.target).c_str(),
+                Json(asked.level).c_str(), asked.byCost ? "true" : "false", steps.c_str(), Json(list.whyEmpty).c_str(),
+                Json(list.costNote).c_str(),
+                Json(frontcore::GoalWords(general, asked.target, asked.level, settings)).c_str(),
+                JsonArray(parts).c_str(), Json(plan.words).c_str());
 }
 
 // Texts of the shapes players type, and of the shapes that go wrong.
@@ -210,6 +263,25 @@ int main(int argc, char **argv)
         for (const rules::cases::ValueCase &c : rules::cases::BondValueCases())
             table.push_back({u"刘备", c.power, c.level});
         PrintCircle(table, separator);
+
+        // The advice on the rules' table, with bonds beside it, and asked
+        // in several ways.
+        const std::vector<rules::BondRecord> bonds = {
+            {u"关羽", u"12000", u"结拜"}, {u"刘备", u"10000", u"仇敌"}, {u"", u"5000", u"亲密"},
+            {u"张飞", u"99999", u"认识"}, {u"x", u"12.5", u"信赖"}};
+        const AdviceAsked asked[] = {
+            {{}, u"", u"200", u"亲密", false},
+            {{u"3", u"10", u"1", u"2", u"1", u"5"}, u"30", u"1E20", u"夫妻", true},
+            {{u"1", u"0", u"", u"x", u"7", u"1"}, u"1000", u"168.7005", u"仇敌", false},
+        };
+        std::size_t n = 0;
+        for (const rules::cases::Case &c : rules::cases::Cases()) {
+            rules::PersonalInputs in = rules::cases::Initial();
+            c.change(in);
+            const AdviceAsked &ask = asked[n++ % std::size(asked)];
+            PrintAdvice({FormTexts(in), Valued(n % 2 ? bonds : std::vector<rules::BondRecord>(3), separator)}, ask,
+                        separator);
+        }
     }
 
     for (int n = 0; n < generated; ++n) {
@@ -233,6 +305,15 @@ int main(int argc, char **argv)
         for (const char16_t each : {separator, separator == u'.' ? u',' : u'.'}) {
             PrintPersonal(in, each);
             PrintCircle(records, each);
+        }
+        // Now and then the advice on it, the goal and budget typed as
+        // numbers are.
+        if (n % 20 == 0) {
+            AdviceAsked ask{{}, std::u16string(1, char16_t(u'0' + make.Pick(10))), make.Number(separator),
+                            make.Level(), make.Pick(2) == 0};
+            for (auto &cost : ask.costs)
+                cost = make.Pick(3) ? std::u16string(1, char16_t(u'1' + make.Pick(9))) : u"";
+            PrintAdvice({FormTexts(in), Valued(records, separator)}, ask, separator);
         }
     }
     return 0;

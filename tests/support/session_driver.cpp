@@ -53,11 +53,17 @@ public:
     {
         grid_ = form->findChild<QTableView *>(QStringLiteral("cxGrid1"));
         pages_ = form->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+        // The form's boxes: not the grid's editors, nor the advice page's
+        // questions (its costs are kept apart from the generals).
+        const QWidget *advice = form->findChild<QWidget *>(QStringLiteral("AdvicePage"));
+        const auto formBox = [&](const QWidget *box) {
+            return !grid_->isAncestorOf(box) && !(advice && advice->isAncestorOf(box));
+        };
         for (QLineEdit *edit : form->findChildren<QLineEdit *>())
-            if (!edit->isReadOnly() && !qobject_cast<QComboBox *>(edit->parentWidget()) && !grid_->isAncestorOf(edit))
+            if (!edit->isReadOnly() && !qobject_cast<QComboBox *>(edit->parentWidget()) && formBox(edit))
                 edits_ << edit;
         for (QComboBox *box : form->findChildren<QComboBox *>())
-            if (!grid_->isAncestorOf(box))
+            if (formBox(box))
                 boxes_ << box;
         say("restored", state());
         if (dice_.bounded(8) == 0)

@@ -8,7 +8,8 @@
 // inputs, then each input's name and text; the count of its records, then
 // each record as the count of its cells and the cells; the count of its
 // results, then each result's name and text. A session crosses as: current,
-// folder, the count of generals, then each general.
+// folder, the count of generals, then each general, then the advice's costs
+// (as a general's results; optional in a request).
 
 #include <emscripten/emscripten.h>
 
@@ -71,6 +72,8 @@ public:
         session.folder = Next();
         for (std::size_t n = Number(); n > 0 && !AtEnd(); --n)
             session.generals.push_back(General());
+        if (!AtEnd())
+            session.costs = Texts();
         return session;
     }
     bool AtEnd() const { return at_ >= texts_.size(); }
@@ -113,6 +116,7 @@ public:
         Number(session.generals.size());
         for (const SavedGeneral &general : session.generals)
             General(general);
+        Texts(session.costs);
     }
 };
 
@@ -217,7 +221,7 @@ EMSCRIPTEN_KEEPALIVE const char16_t *DelimitedText(const char16_t *units, std::s
 //   general INDEX             adds the general at INDEX to the answer
 //   table SHOWN               adds the comparison table (the form's rows,
 //                             front_core/generals.h), row by row
-//   json SHOWN FOLDER         adds the whole session's document
+//   json SHOWN FOLDER COSTS   adds the whole session's document
 // Out: the count of generals, the current one's index, "1" when the form is
 // to show another general (then that general), else "", then what the
 // command adds.
@@ -264,7 +268,9 @@ EMSCRIPTEN_KEEPALIVE const char16_t *GeneralsCommand(const char16_t *units, std:
                 extra.Add(text);
     } else if (command == u"json") {
         keepShown();
-        extra.Add(JsonText({generals.All(), generals.Current(), in.Next()}));
+        SavedSession session{generals.All(), generals.Current(), in.Next(), {}};
+        session.costs = in.Texts();
+        extra.Add(JsonText(session));
     }
 
     Writer out;

@@ -20,6 +20,9 @@ export interface GeneralsHost {
   modal<T>(show: () => Promise<T>): Promise<T>;
   // Saves a moment later: a switch shows the general at once.
   saveSoon(): void;
+  // The advice's costs, saved with the generals.
+  costs(): Record<string, string>;
+  restoreCosts(costs: Record<string, string>): void;
 }
 
 const REASONS = { damaged: '文件已损坏', newer: '文件来自更新的版本', 'too-large': '文件过大' } as const;
@@ -57,11 +60,14 @@ export class PageGenerals {
   // The stored generals over the ones shown, when there are any.
   reload(): void {
     const saved = this.keeper.load((session) => session.generals.every((general) => this.fits(general)));
-    if (saved !== null) this.note(this.core.replace(saved));
+    if (saved !== null) {
+      this.note(this.core.replace(saved));
+      this.host.restoreCosts(saved.costs ?? {});
+    }
   }
 
   save(): void {
-    this.keeper.save(this.core.json(this.host.capture()));
+    this.keeper.save(this.core.json(this.host.capture(), '', this.host.costs()));
   }
 
   // After the form went back to its initial state: that one general only.
@@ -170,7 +176,7 @@ export class PageGenerals {
     on('RemoveGeneral', () => this.remove());
     on('CopyGeneralsTable', () => copyText(this.core.delimited(this.rows(), '\t'), document.getElementById('CopyGeneralsTableNote')!));
     on('ExportGeneralsTable', () => download(this.core.delimited(this.rows(), ','), '武将对比.csv', 'text/csv'));
-    on('ExportSession', () => download(this.core.json(this.host.capture()), '战斗力存档.json', 'application/json'));
+    on('ExportSession', () => download(this.core.json(this.host.capture(), '', this.host.costs()), '战斗力存档.json', 'application/json'));
     const input = byId<HTMLInputElement>('SessionFile');
     on('ImportSession', () => {
       input.value = '';

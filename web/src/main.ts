@@ -14,6 +14,8 @@ import { showStale } from './stale';
 import { Rules, type FormInput, type FormOutput, type RulesFactory } from './rules';
 import { PageGenerals } from './generals';
 import { OneTab } from './onetab';
+import { AdviceCore } from './advice';
+import { PageAdvice } from './advicepage';
 import { SessionCore, type SavedGeneral, type SessionModule } from './session';
 import { setUpCsv } from './csv';
 import { keepOffline } from './offline';
@@ -36,6 +38,7 @@ const box = (id: string) => byId<HTMLInputElement | HTMLSelectElement>(id);
 class Page {
   readonly grid: FriendGrid;
   readonly generals: PageGenerals;
+  readonly advice: PageAdvice;
   private busy = false; // a box is open: nothing else runs, as under the desktop's modal box
   editing = true; // this tab edits and saves (onetab.ts)
   // The form's description: every input (each one kept), the results in
@@ -52,7 +55,24 @@ class Page {
       rules.bondCells(),
       () => this.saveSoon(),
     );
+    this.advice = new PageAdvice(
+      new AdviceCore(rules),
+      {
+        general: () => ({ inputs: this.inputs.map((input) => box(input.object).value), circle: this.grid.records }),
+        separator: decimalSeparator,
+        saveSoon: () => this.saveSoon(),
+      },
+      rules.bondLevels(),
+    );
     this.generals = new PageGenerals(new SessionCore(rules.module as SessionModule), this);
+  }
+
+  // The advice's costs, kept with the session.
+  costs(): Record<string, string> {
+    return this.advice.savedCosts();
+  }
+  restoreCosts(costs: Record<string, string>): void {
+    this.advice.restoreCosts(costs);
   }
 
   start(): void {
@@ -82,6 +102,7 @@ class Page {
   run(calculation: () => Stopped | undefined): void {
     if (this.busy) return;
     const stopped = calculation();
+    this.advice.refreshIfShown();
     // Kept a moment later, so that the click shows its results at once.
     this.saveSoon();
     if (stopped !== undefined) void this.showError(stopped.error).then(() => stopped.point?.());

@@ -166,7 +166,7 @@ export class Rules {
 
   // `answerUnits` tells the length of the entry's answer: the grid's entry
   // points (web/module/grid_exports.cpp) keep theirs apart.
-  private call(
+  call(
     entry: (pointer: number, units: number) => number,
     texts: (string | null)[],
     answerUnits = () => this.module._ResultUnits(),

@@ -28,6 +28,8 @@ export interface SavedSession {
   generals: SavedGeneral[]; // one or more
   current: number;
   folder: string;
+  // The advice's cost texts by kind, when any was typed.
+  costs?: Record<string, string>;
 }
 
 // Read for the form (readForForm), `changes` says what was put as the
@@ -79,7 +81,8 @@ class Texts {
     const folder = this.next();
     const generals: SavedGeneral[] = [];
     for (let n = this.number(); n > 0; --n) generals.push(this.general());
-    return { generals, current, folder };
+    const costs = this.atEnd() ? {} : this.map();
+    return Object.keys(costs).length ? { generals, current, folder, costs } : { generals, current, folder };
   }
 }
 
@@ -96,7 +99,13 @@ function generalTexts(general: SavedGeneral): string[] {
 }
 
 function sessionTexts(session: SavedSession): string[] {
-  return [String(session.current), session.folder, String(session.generals.length), ...session.generals.flatMap(generalTexts)];
+  return [
+    String(session.current),
+    session.folder,
+    String(session.generals.length),
+    ...session.generals.flatMap(generalTexts),
+    ...mapTexts(session.costs ?? {}),
+  ];
 }
 
 export class SessionCore {
@@ -211,7 +220,7 @@ export class SessionCore {
     return Array.from({ length: more.number() }, () => Array.from({ length: state.count + 1 }, () => more.next()));
   }
   // The whole session's document.
-  json(shown: SavedGeneral, folder = ''): string {
-    return this.command(['json', ...generalTexts(shown), folder]).more.next();
+  json(shown: SavedGeneral, folder = '', costs: Record<string, string> = {}): string {
+    return this.command(['json', ...generalTexts(shown), folder, ...mapTexts(costs)]).more.next();
   }
 }

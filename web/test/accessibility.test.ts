@@ -1,4 +1,4 @@
-// axe-core finds nothing on either page nor in the message box, in the light
+// axe-core finds nothing on the pages nor in the message box, in the light
 // and dark schemes and in forced colours, and every control a player types
 // into or picks from has a label.
 import { test } from 'node:test';
@@ -45,6 +45,10 @@ for (const width of [1000, 375]) for (const [look, options] of Object.entries(LO
     await page.click('#Button2');
     assert.deepEqual(await violations(page), [], 'personal page');
     assert.deepEqual(await unlabelled(page), []);
+    await page.click('#Tab4');
+    await page.fill('#GoalEdit', '200');
+    await page.click('#GoalButton');
+    assert.deepEqual(await violations(page), [], 'advice page');
     await page.click('#Tab2');
     assert.deepEqual(await violations(page), [], 'friend page');
     await page.fill('tbody tr[data-record="0"] td.name input', '甲');

@@ -78,7 +78,7 @@ describe('the friend circle', () => {
     const page = await openPage();
     await page.click('#Tab2');
     assert.equal(await recordCount(page), 100);
-    assert.deepEqual(await page.locator('thead th').allTextContents(), ['序号', '羁绊名', '对方个人战斗力', '羁绊等级', '值']);
+    assert.deepEqual(await page.locator('#cxGrid1TableView1 thead th').allTextContents(), ['序号', '羁绊名', '对方个人战斗力', '羁绊等级', '值']);
     assert.deepEqual(await cell(page, 0, 'level').locator('option').allTextContents(), ['', ...LEVELS]);
     await showRecord(page, 99);
     assert.equal(await cell(page, 99, 'value').textContent(), '0');
@@ -294,7 +294,12 @@ describe('look and reach', () => {
       smallest: Math.min(
         ...[...document.querySelectorAll('input, select')].map((e) => parseFloat(getComputedStyle(e).fontSize)),
       ),
-      columns: new Set([...document.querySelectorAll('fieldset')].map((e) => Math.round(e.getBoundingClientRect().left))).size,
+      // The fieldsets on view: a hidden page's have no place.
+      columns: new Set(
+        [...document.querySelectorAll('fieldset')]
+          .filter((e) => e.getClientRects().length > 0)
+          .map((e) => Math.round(e.getBoundingClientRect().left)),
+      ).size,
     }));
     assert.deepEqual(layout, { width: 375, smallest: 16, columns: 1 });
     // The calculation button stays in reach of the thumb at the bottom.

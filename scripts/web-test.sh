@@ -6,7 +6,8 @@
 #   inputs against the module's, under Node;
 # - the page in Debian's Chromium, headless: the player's steps, CSV files,
 #   kept work, a phone's viewport, the single-file page from file://, the
-#   friend grid's undo, import question and blocks, and axe-core on both
+#   friend grid's undo, import question and blocks, share links with their
+#   QR codes (zbarimg), and axe-core on both
 #   pages (screenshots go to build/web/screenshots);
 # - the player's steps again in Debian's Firefox ESR, through puppeteer-core.
 # Runs as root or not, with no display; the tests get a scratch home.
@@ -46,7 +47,7 @@ step "Same bits, the page in Chromium and Firefox ESR, accessibility"
 cd "$root"
 # One file at a time, in this order: the browsers would compete for 2 cores.
 failed=()
-for check in same-bits page form grid generals accessibility firefox; do
+for check in same-bits page form grid generals share accessibility firefox; do
   CPC_WEB_BUILD="$build" node --test "web/.out/test/$check.test.js" || failed+=("$check")
 done
 if ((${#failed[@]})); then

@@ -4,7 +4,9 @@
 // - one calculation's time inside the page, for either button: the click's
 //   whole handler, from gathering the texts to showing and keeping the results;
 // - a switch between 20 generals of 100 bonds (a double click on a column of
-//   the 武将对比 table), its whole handler.
+//   the 武将对比 table), its whole handler;
+// - opening a share link of a general of 100 bonds: from 打开 to the
+//   question, after the link is inflated, read and checked.
 // Figures only: the targets are printed beside them, never enforced.
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -91,6 +93,35 @@ try {
   console.log(
     `a switch between 20 generals of 100 bonds: median ${median(switches).toFixed(1)} ms, ` +
       `slowest ${Math.max(...switches).toFixed(1)} ms of ${switches.length} (target: under 50 ms)`,
+  );
+
+  await page.click('#ShareGeneral');
+  const link = await page.inputValue('#ShareLinkText');
+  await page.locator('#ShareDialog').getByRole('button', { name: '关闭' }).click();
+  const opens: number[] = [];
+  for (let run = 0; run < 10; ++run) {
+    await page.click('#OpenShareLink');
+    await page.fill('#OpenShareText', link);
+    opens.push(
+      await page.evaluate(
+        () =>
+          new Promise<number>((resolve) => {
+            const box = document.getElementById('MessageBox')!;
+            const start = performance.now();
+            new MutationObserver((_, observer) => {
+              if (!box.hasAttribute('open')) return;
+              observer.disconnect();
+              resolve(performance.now() - start);
+            }).observe(box, { attributes: true });
+            document.querySelector<HTMLButtonElement>('#OpenShareDialog button[value=ok]')!.click();
+          }),
+      ),
+    );
+    await page.locator('#MessageBox').getByRole('button', { name: '取消' }).click();
+  }
+  console.log(
+    `opening a share link of 100 bonds (${link.length} characters): median ${median(opens).toFixed(1)} ms, ` +
+      `slowest ${Math.max(...opens).toFixed(1)} ms of ${opens.length} (target: under 100 ms)`,
   );
 } finally {
   await browser.close();

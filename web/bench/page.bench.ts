@@ -96,6 +96,7 @@ try {
   );
 
   await page.click('#ShareGeneral');
+  await page.locator('#ShareDialog[open]').waitFor();
   const link = await page.inputValue('#ShareLinkText');
   await page.locator('#ShareDialog').getByRole('button', { name: '关闭' }).click();
   const opens: number[] = [];
@@ -117,6 +118,8 @@ try {
           }),
       ),
     );
+    const asked = await page.textContent('#MessageText');
+    if (!asked?.startsWith('添加武将')) throw new Error(`the link was not offered: ${asked}`);
     await page.locator('#MessageBox').getByRole('button', { name: '取消' }).click();
   }
   console.log(

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs each built fuzz target for SECONDS from its seed corpus; builds nothing.
 # Usage: fuzz/run-all.sh SECONDS [BUILD_DIR [TARGET...]]   (BUILD_DIR defaults
-# to build/fuzz, the fuzz preset's; the targets to all four: str_to_float
-# str_to_int float_to_str extended). Exits non-zero when any target finds a
+# to build/fuzz, the fuzz preset's; the targets to all five: str_to_float
+# str_to_int float_to_str extended circle_file). Exits non-zero when any target finds a
 # crash, a sanitizer report or a broken invariant; the input is left in the
 # printed artifacts directory.
 set -u
@@ -11,7 +11,7 @@ seconds=${1:?usage: $0 SECONDS [BUILD_DIR]}
 here=$(cd "$(dirname "$0")" && pwd)
 build=${2:-$here/../build/fuzz}
 targets=("${@:3}")
-((${#targets[@]})) || targets=(str_to_float str_to_int float_to_str extended)
+((${#targets[@]})) || targets=(str_to_float str_to_int float_to_str extended circle_file)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/cpc-fuzz.XXXXXX")
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:abort_on_error=1}

@@ -15,8 +15,10 @@ windows_pkgs=(g++-mingw-w64-x86-64-posix ninja-build dpkg-dev libgtest-dev icout
               wine wine64 fonts-wine libxrandr2 libxrender1 libxi6 libxcursor1 libxfixes3
               xvfb xauth xdotool imagemagick tesseract-ocr)
 # The web page (scripts/web.sh): the rules as WebAssembly and their tests
-# under Node, the native rules beside them, and the browser of its checks.
-web_pkgs=(cmake g++ make libgtest-dev nlohmann-json3-dev libqrencode-dev emscripten dpkg-dev python3 chromium firefox-esr fonts-noto-cjk zbar-tools)
+# under Node, the native rules beside them, the browser of its checks, and
+# rsvg-convert for the page's icons, drawn from the program's own.
+web_pkgs=(cmake g++ make libgtest-dev nlohmann-json3-dev libqrencode-dev emscripten dpkg-dev python3 chromium firefox-esr fonts-noto-cjk
+          librsvg2-bin)
 
 want=("${build_pkgs[@]}")
 [[ "${1:-build}" == web ]] && want=("${web_pkgs[@]}")

@@ -4,11 +4,15 @@
 # - the number, rules, CSV and pasted-block tests as WebAssembly, under Node (ctest);
 # - the same bits: the native rules' results for their tables and generated
 #   inputs against the module's, under Node;
-# - the page in Debian's Chromium, headless: the player's steps, CSV files,
+# - the page in Debian's Chromium, headless: the player's steps, CSV files
+#   (the table of decodings both front ends run, limits, formulas),
 #   kept work, a phone's viewport, the single-file page from file://, the
-#   friend grid's undo, import question and blocks, share links with their
-#   QR codes (zbarimg), and axe-core on both
-#   pages (screenshots go to build/web/screenshots);
+#   friend grid's undo, import question and blocks, results out of date,
+#   tips as text, the grid's keys and drawn records, the page as an app
+#   (installability, offline, a new build taken whole), a touch phone's
+#   keyboard, totals in view and reflow, and axe-core on both pages in the
+#   light and dark schemes and forced colours, share links with their QR
+#   codes (zbarimg) (screenshots go to build/web/screenshots);
 # - the player's steps again in Debian's Firefox ESR, through puppeteer-core.
 # Runs as root or not, with no display; the tests get a scratch home.
 # The native rules' driver of the same-bits check is CPC_RULES_DRIVER when
@@ -47,7 +51,7 @@ step "Same bits, the page in Chromium and Firefox ESR, accessibility"
 cd "$root"
 # One file at a time, in this order: the browsers would compete for 2 cores.
 failed=()
-for check in same-bits page form grid generals share accessibility firefox; do
+for check in same-bits page form grid figures files generals share app phone accessibility firefox; do
   CPC_WEB_BUILD="$build" node --test "web/.out/test/$check.test.js" || failed+=("$check")
 done
 if ((${#failed[@]})); then

@@ -16,5 +16,5 @@ if ! cmp -s "$root/web/package-lock.json" "$stamp" 2>/dev/null; then
   cp "$root/web/package-lock.json" "$stamp"
 fi
 "$root/scripts/web/build-wasm.sh" "$build"
-(cd "$root/web" && npx tsc -p tsconfig.json)
+(cd "$root/web" && npx tsc -p tsconfig.json && npx tsc -p worker/tsconfig.json)
 node "$root/web/build.mjs" "$build" "$build/wasm/web/module"

@@ -5,8 +5,10 @@
 #include "number_text/number_text.h"
 #include "rules/friend_circle.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace circlecsv {
 
@@ -81,8 +83,22 @@ bool IsHeader(const std::vector<std::string> &fields)
     return !power.empty() && !IsIntegerPower(power) && !HasDigit(power) && (!level || level->empty());
 }
 
+constexpr std::array<std::string_view, 3> kCaptions = {"羁绊名", "对方个人战斗力", "羁绊等级"};
+
+bool IsEmptyRecord(const std::vector<std::string> &fields)
+{
+    for (const std::string &field : fields)
+        if (!field.empty())
+            return false;
+    return true;
+}
+
 std::string RecordProblem(const std::vector<std::string> &fields)
 {
+    // Before anything quotes a field back to the player.
+    for (std::size_t n = 0; n < kCaptions.size(); ++n)
+        if (const std::size_t chars = CharCount(Field(fields, n)); chars > kMaxCellChars)
+            return CellTooLong(kCaptions[n], chars);
     for (std::size_t n = kColumns; n < fields.size(); ++n)
         if (!fields[n].empty())
             return "有 " + std::to_string(fields.size()) + " 列，最多 " + std::to_string(kColumns) + " 列";
@@ -94,7 +110,67 @@ std::string RecordProblem(const std::vector<std::string> &fields)
     return {};
 }
 
+std::string Decimal(std::size_t n)
+{
+    return std::to_string(n);
+}
+
 }  // namespace
+
+std::size_t CharCount(std::string_view utf8)
+{
+    std::size_t chars = 0;
+    for (const char byte : utf8)
+        chars += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    return chars;
+}
+
+std::size_t CharCount(std::u16string_view text)
+{
+    std::size_t chars = 0;
+    for (std::size_t n = 0; n < text.size(); ++n, ++chars)
+        if (text[n] >= 0xD800 && text[n] < 0xDC00 && n + 1 < text.size() && text[n + 1] >= 0xDC00
+            && text[n + 1] < 0xE000)
+            ++n;
+    return chars;
+}
+
+std::string CellTooLong(std::string_view caption, std::size_t chars)
+{
+    if (chars <= kMaxCellChars)
+        return {};
+    return std::string(caption) + "有 " + Decimal(chars) + " 个字符，最多 " + Decimal(kMaxCellChars) + " 个字符";
+}
+
+namespace {
+
+std::string SizeLimit()
+{
+    return Decimal(kMaxFileBytes / (1024 * 1024)) + " MB（" + Decimal(kMaxFileBytes) + " 字节）";
+}
+
+}  // namespace
+
+std::string FileTooLarge(std::size_t bytes)
+{
+    if (bytes <= kMaxFileBytes)
+        return {};
+    return "文件超过 " + Decimal(kMaxFileBytes / (1024 * 1024)) + " MB：朋友圈文件最大 " + SizeLimit();
+}
+
+std::string PasteTooLarge(std::size_t bytes)
+{
+    if (bytes <= kMaxFileBytes)
+        return {};
+    return "粘贴的内容超过 " + Decimal(kMaxFileBytes / (1024 * 1024)) + " MB：一次最多粘贴 " + SizeLimit();
+}
+
+std::string TooManyRecords(std::size_t records)
+{
+    if (records <= kMaxRecords)
+        return {};
+    return "记录超过 " + Decimal(kMaxRecords) + " 条：朋友圈最多 " + Decimal(kMaxRecords) + " 条记录";
+}
 
 std::optional<std::string> NormaliseLevel(std::string_view text)
 {
@@ -123,10 +199,34 @@ bool IsIntegerPower(std::string_view power)
     return numtext::TryStrToInt(wide, value);
 }
 
+namespace {
+
+// Written as a whole number the integer reader takes (spaces before, a
+// sign, decimal digits), only past its range; the sign, or nothing when the
+// text is no whole number.
+std::optional<char> OutOfRangeSign(std::string_view power)
+{
+    const std::size_t start = power.find_first_not_of(' ');
+    if (start == std::string_view::npos)
+        return std::nullopt;
+    std::string_view digits = power.substr(start);
+    const char sign = digits.front() == '-' || digits.front() == '+' ? digits.front() : '+';
+    if (digits.front() == '-' || digits.front() == '+')
+        digits.remove_prefix(1);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    return sign;
+}
+
+}  // namespace
+
 std::string PowerProblem(std::string_view power)
 {
     if (power.empty() || IsIntegerPower(power))
         return {};
+    if (const std::optional<char> sign = OutOfRangeSign(power))
+        return "对方个人战斗力" + Quoted(power) +
+               (*sign == '-' ? "太小，不能小于 -2147483648" : "太大，不能超过 2147483647");
     return "对方个人战斗力" + Quoted(power) + "不是整数。请输入半角数字，不带逗号、小数点或空格，例如 25000";
 }
 
@@ -145,8 +245,13 @@ CircleFile ReadCircleFile(std::string_view utf8)
         return file;
     }
     std::size_t first = !rows.rows.empty() && IsHeader(rows.rows.front().fields) ? 1 : 0;
-    if (first == rows.rows.size()) {
+    if (std::all_of(rows.rows.begin() + std::ptrdiff_t(first), rows.rows.end(),
+                    [](const Row &row) { return IsEmptyRecord(row.fields); })) {
         file.refusal = Refusal{0, "文件里没有记录"};
+        return file;
+    }
+    if (const std::size_t count = rows.rows.size() - first; count > kMaxRecords) {
+        file.refusal = Refusal{rows.rows[first + kMaxRecords].line, TooManyRecords(count)};
         return file;
     }
     for (std::size_t n = first; n < rows.rows.size(); ++n) {

@@ -14,17 +14,42 @@
 // - A level is trimmed of spaces and may be written in traditional
 //   characters; it is stored as one of the six, or empty.
 // - A power is empty or an integer as the calculation reads it.
+// - A file holds at most kMaxRecords records, and a name, power or level
+//   at most kMaxCellChars characters (code points); a file of only empty
+//   records holds none and is refused like an empty file.
 // One bad record refuses the whole file; the refusal names its line.
 //
 // Ex: "名字,战力,关系\r\n刘备,12345, 結拜 \r\n" -> {"刘备", "12345", "结拜"}
 // Ex: "刘备,１２３４５,结拜" -> refused: line 1, the power is no integer.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace circlecsv {
+
+// What a circle may hold, in a file, a paste or a typed cell: far beyond any
+// game's circle, and small enough that every step stays quick and a
+// session stays far below its save limit.
+inline constexpr std::size_t kMaxFileBytes = 1024 * 1024;  // a file or a pasted text, as UTF-8
+inline constexpr std::size_t kMaxRecords = 10000;
+inline constexpr std::size_t kMaxCellChars = 100;
+
+// The characters (code points) of a text.
+std::size_t CharCount(std::string_view utf8);
+std::size_t CharCount(std::u16string_view text);
+
+// Why a cell's text cannot stay for its length, or empty when it can.
+// Ex: "羁绊名", 101 characters -> "羁绊名有 101 个字符，最多 100 个字符"
+std::string CellTooLong(std::string_view caption, std::size_t chars);
+// Why a text of `bytes` bytes cannot be read, or empty when it can.
+// Ex: 1048577 -> "文件超过 1 MB：朋友圈文件最大 1 MB（1048576 字节）"
+std::string FileTooLarge(std::size_t bytes);
+std::string PasteTooLarge(std::size_t bytes);
+// "朋友圈最多 10000 条记录", and what follows it for `records` records.
+std::string TooManyRecords(std::size_t records);
 
 // The level as stored: one of the six, or empty; nothing when `text` is
 // none of them in any accepted writing.
@@ -35,7 +60,9 @@ std::optional<std::string> NormaliseLevel(std::string_view text);
 bool IsIntegerPower(std::string_view power);
 
 // Why a power cannot stay, for the player: what is wrong and how to write
-// it; empty when it can (an empty power can).
+// it; empty when it can (an empty power can). A whole number past the
+// integer range is named too large (or too small) with its limit.
+// Ex: "9999999999" -> "对方个人战斗力“9999999999”太大，不能超过 2147483647"
 std::string PowerProblem(std::string_view power);
 
 struct CircleRecord {

@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <array>
 
 namespace circlecsv {
@@ -26,7 +27,7 @@ struct Reader {
 void onField(void *data, size_t size, void *context)
 {
     auto *reader = static_cast<Reader *>(context);
-    reader->fields.emplace_back(static_cast<const char *>(data), size);
+    reader->fields.emplace_back(FormulaRead({static_cast<const char *>(data), size}));
     reader->afterCarriageReturn = false;
 }
 
@@ -47,7 +48,56 @@ void onRecord(int terminator, void *context)
     reader->afterCarriageReturn = terminator == '\r';
 }
 
+// Starts with = + - @, a tab or a CR after any apostrophes.
+bool LooksLikeFormula(std::string_view field)
+{
+    const std::size_t first = field.find_first_not_of('\'');
+    return first != std::string_view::npos && std::string_view("=+-@\t\r").find(field[first]) != std::string_view::npos;
+}
+
+// A decimal number with a sign, perhaps a fraction and an exponent: what a
+// spreadsheet reads as a number, never as a formula.
+bool IsPlainNumber(std::string_view field)
+{
+    const auto digits = [&field] {
+        const std::size_t count = std::min(field.find_first_not_of("0123456789"), field.size());
+        field.remove_prefix(count);
+        return count > 0;
+    };
+    if (field.starts_with('+') || field.starts_with('-'))
+        field.remove_prefix(1);
+    if (!digits())
+        return false;
+    if (field.starts_with('.') || field.starts_with(',')) {
+        field.remove_prefix(1);
+        if (!digits())
+            return false;
+    }
+    if (field.starts_with('e') || field.starts_with('E')) {
+        field.remove_prefix(1);
+        if (field.starts_with('+') || field.starts_with('-'))
+            field.remove_prefix(1);
+        if (!digits())
+            return false;
+    }
+    return field.empty();
+}
+
 }  // namespace
+
+std::string FormulaSafe(std::string_view field)
+{
+    if (LooksLikeFormula(field) && !IsPlainNumber(field))
+        return "'" + std::string(field);
+    return std::string(field);
+}
+
+std::string_view FormulaRead(std::string_view field)
+{
+    if (field.starts_with('\'') && LooksLikeFormula(field))
+        field.remove_prefix(1);
+    return field;
+}
 
 Rows ParseDelimited(std::string_view utf8, char separator, bool strict)
 {
@@ -117,7 +167,7 @@ std::string WriteDelimited(const std::vector<std::vector<std::string>> &rows, ch
         for (std::size_t item = 0; item < row.size(); ++item) {
             if (item > 0)
                 out += separator;
-            const std::string &field = row[item];
+            const std::string field = FormulaSafe(row[item]);
             if (field.find_first_of(special) == std::string::npos) {
                 out += field;
                 continue;

@@ -14,6 +14,14 @@
 // - Writing quotes a field only when it holds the separator, a quote, CR or
 //   LF, as spreadsheets do, so plain text stays plain.
 //   Ex: {{"a", "b,c"}}, ',', "\r\n" -> "a,\"b,c\"\r\n"
+// - Formulas leave as text: a field that a spreadsheet would run, one that
+//   starts with = + - @, a tab or a CR after any apostrophes, is written
+//   with one more apostrophe in front (a spreadsheet shows it as text); a
+//   plain number such as -5 or +1.5 is harmless and stays a number. Reading
+//   takes exactly one apostrophe off such a field, so every text comes back
+//   as it was written, "'=x" typed on purpose too ("''=x" in the file); an
+//   apostrophe before anything else is the field's own, both ways.
+//   Ex: "=1+1" <-> "'=1+1"; "'@x" <-> "''@x"; "-5" and "'x" as they are.
 
 #include <string>
 #include <string_view>
@@ -41,6 +49,10 @@ Rows ParseDelimited(std::string_view utf8, char separator, bool strict);
 // first (names hold commas far more often than tabs), no separator at all
 // to the comma.
 char DetectSeparator(std::string_view utf8);
+
+// A field as written and as read back (the formula rule above).
+std::string FormulaSafe(std::string_view field);
+std::string_view FormulaRead(std::string_view field);
 
 // One line per row, each ended by `lineEnd`.
 std::string WriteDelimited(const std::vector<std::vector<std::string>> &rows, char separator,

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "rules/personal_power.h"
@@ -112,6 +113,8 @@ enum BondCell : int { BondName, BondPower, BondLevel, BondValue, BondCellCount }
 inline constexpr std::array<std::u16string_view, BondCellCount> kBondCaptions = {u"羁绊名", u"对方个人战斗力",
                                                                                  u"羁绊等级", u""};
 inline constexpr std::array<std::u16string_view, BondCellCount> kFreshBond = {u"", u"", u"", u"0"};
+// A record's cells, in that order.
+using CircleRecord = std::array<std::u16string, BondCellCount>;
 // The records the circle starts with.
 inline constexpr int kInitialBonds = 100;
 

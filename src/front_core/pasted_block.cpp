@@ -34,10 +34,14 @@ std::u16string Joined(const std::vector<std::u16string> &items)
 
 }  // namespace
 
-PastedBlock ReadPastedBlock(std::u16string_view text, const std::vector<BlockColumn> &columns, std::size_t at,
-                            std::size_t selectedRows, std::size_t selectedColumns, const ListItem &listItem)
+PastedBlock ReadPastedBlock(std::u16string_view text, const std::vector<BlockColumn> &columns, std::size_t row,
+                            std::size_t at, std::size_t selectedRows, std::size_t selectedColumns,
+                            const ListItem &listItem)
 {
-    const Rows read = ParseDelimited(numtext::ToUtf8(text), '\t', false);
+    const std::string utf8 = numtext::ToUtf8(text);
+    if (const std::string why = PasteTooLarge(utf8.size()); !why.empty())
+        return Refused(numtext::FromUtf8(why) + u"。");
+    const Rows read = ParseDelimited(utf8, '\t', false);
     if (!read.error.empty())
         return Refused(u"粘贴内容的第 " + Number(std::size_t(read.errorLine)) + u" 行：" + numtext::FromUtf8(read.error)
                        + u"。");
@@ -49,6 +53,9 @@ PastedBlock ReadPastedBlock(std::u16string_view text, const std::vector<BlockCol
     }
     if (lines.size() == 1 && lines[0].size() == 1 && selectedRows * selectedColumns > 1)
         lines.assign(selectedRows, std::vector<std::u16string>(selectedColumns, lines[0][0]));
+
+    if (const std::string why = TooManyRecords(row + lines.size()); !why.empty())
+        return Refused(u"粘贴后" + numtext::FromUtf8(why) + u"。");
 
     std::size_t width = 0;
     for (const std::vector<std::u16string> &fields : lines)
@@ -64,6 +71,9 @@ PastedBlock ReadPastedBlock(std::u16string_view text, const std::vector<BlockCol
             const BlockColumn &column = columns[at + n];
             switch (column.kind) {
             case BlockColumn::Text:
+                if (const std::string why = CellTooLong(numtext::ToUtf8(column.caption), CharCount(field));
+                    !why.empty())
+                    return Refused(u"粘贴内容的第 " + Number(line + 1) + u" 行：" + numtext::FromUtf8(why) + u"。");
                 cells.emplace_back(field);
                 break;
             case BlockColumn::ReadOnly:
@@ -108,10 +118,10 @@ std::optional<std::u16string> CircleListItem(std::u16string_view field)
     return numtext::FromUtf8(*level);
 }
 
-PastedBlock ReadPastedCircleBlock(std::u16string_view text, std::size_t at, std::size_t selectedRows,
+PastedBlock ReadPastedCircleBlock(std::u16string_view text, std::size_t row, std::size_t at, std::size_t selectedRows,
                                   std::size_t selectedColumns)
 {
-    return ReadPastedBlock(text, CircleColumns(), at, selectedRows, selectedColumns, CircleListItem);
+    return ReadPastedBlock(text, CircleColumns(), row, at, selectedRows, selectedColumns, CircleListItem);
 }
 
 }  // namespace circlecsv

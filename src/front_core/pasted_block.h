@@ -13,6 +13,9 @@
 //   naming its line. A read-only column is passed over: its cells are the
 //   program's (whole rows copied from the grid paste back).
 // - A short line leaves the rest of its row in the block empty.
+// - The limits of circle_file.h hold: a text over kMaxFileBytes, a block
+//   that would take the grid past kMaxRecords records from `row` on, and a
+//   text cell over kMaxCellChars characters are refused.
 //
 // Messages are in Chinese, for the player, and end in a line saying that
 // nothing was pasted.
@@ -50,10 +53,11 @@ struct PastedBlock {
     std::u16string refusal;  // set: nothing may be pasted
 };
 
-// `selectedRows` x `selectedColumns` is the selection pasted over (1 x 1 for
-// a single cell).
-PastedBlock ReadPastedBlock(std::u16string_view text, const std::vector<BlockColumn> &columns, std::size_t at,
-                            std::size_t selectedRows, std::size_t selectedColumns, const ListItem &listItem);
+// The block lands at record `row`, column `at`; `selectedRows` x
+// `selectedColumns` is the selection pasted over (1 x 1 for a single cell).
+PastedBlock ReadPastedBlock(std::u16string_view text, const std::vector<BlockColumn> &columns, std::size_t row,
+                            std::size_t at, std::size_t selectedRows, std::size_t selectedColumns,
+                            const ListItem &listItem);
 
 // The friend circle's columns: name, power, level (the six, read by
 // NormaliseLevel) and the computed value.
@@ -61,7 +65,7 @@ const std::vector<BlockColumn> &CircleColumns();
 std::optional<std::u16string> CircleListItem(std::u16string_view field);
 
 // The same on the friend circle's columns.
-PastedBlock ReadPastedCircleBlock(std::u16string_view text, std::size_t at, std::size_t selectedRows,
+PastedBlock ReadPastedCircleBlock(std::u16string_view text, std::size_t row, std::size_t at, std::size_t selectedRows,
                                   std::size_t selectedColumns);
 
 }  // namespace circlecsv

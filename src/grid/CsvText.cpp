@@ -47,26 +47,21 @@ Table fromRows(const circlecsv::Rows &rows)
     return table;
 }
 
-// Decodes `bytes` or nothing: a byte sequence the encoding does not have
-// fails the whole text rather than turning into replacement characters. An
-// incomplete sequence at the very end is not an error: the decoder keeps it
-// for bytes that never come, and the text ends before it.
-// By reference: a moved ICU-backed decoder no longer reports errors.
-std::optional<QString> decodeStrictly(QStringDecoder &&decoder, QByteArrayView bytes)
+QString fromCore(std::u16string_view text)
 {
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
+    // Every code unit, a leading U+FEFF too (QString::fromUtf16 drops it).
+    return QString(reinterpret_cast<const QChar *>(text.data()), qsizetype(text.size()));
 }
 
+// GB18030 bytes, which the core has checked, decoded by the platform's
+// tables; nothing when they hold a character the tables lack.
 std::optional<QString> decodeGb18030(QByteArrayView bytes)
 {
+    if (bytes.isEmpty())
+        return QString();
 #ifdef Q_OS_WIN
     // Qt is built without ICU there; Windows converts itself. Wine knows
     // no code page 54936, and its 936 (GBK) holds what spreadsheets write.
-    if (bytes.isEmpty())
-        return QString();
     for (const UINT codePage : {54936u, 936u}) {
         const int size = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), int(bytes.size()), nullptr, 0);
         if (size <= 0)
@@ -81,7 +76,10 @@ std::optional<QString> decodeGb18030(QByteArrayView bytes)
     QStringDecoder decoder("GB18030");
     if (!decoder.isValid())
         return std::nullopt;
-    return decodeStrictly(std::move(decoder), bytes);  // binds the reference; the decoder stays here
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
 #endif
 }
 
@@ -89,23 +87,15 @@ std::optional<QString> decodeGb18030(QByteArrayView bytes)
 
 QString decodeFile(QByteArrayView bytes, QString *error)
 {
+    const frontcore::DecodedFile file = frontcore::DecodeCircleFile(view(bytes));
     std::optional<QString> text;
-    switch (circlecsv::DetectEncoding(view(bytes))) {
-    case circlecsv::FileEncoding::Utf8:
-        text = decodeStrictly(QStringDecoder(QStringDecoder::Utf8), bytes);
-        break;
-    case circlecsv::FileEncoding::Utf16LE:
-        text = decodeStrictly(QStringDecoder(QStringDecoder::Utf16LE), bytes);
-        break;
-    case circlecsv::FileEncoding::Utf16BE:
-        text = decodeStrictly(QStringDecoder(QStringDecoder::Utf16BE), bytes);
-        break;
-    case circlecsv::FileEncoding::Gb18030:
-        text = decodeGb18030(bytes);
-        break;
+    if (!file.refusal.empty()) {
+        *error = fromCore(file.refusal);
+        return {};
     }
+    text = file.gb18030 ? decodeGb18030(bytes) : fromCore(file.text);
     if (!text) {
-        *error = QString::fromUtf16(frontcore::kUndecodable.data(), qsizetype(frontcore::kUndecodable.size()));
+        *error = fromCore(frontcore::kUndecodable) + u"。"_s + fromCore(frontcore::kNothingImported);
         return {};
     }
     error->clear();

@@ -4,9 +4,10 @@
 // rules are front_core/delimited.h's (libcsv, RFC 4180), shared with every
 // front end; here are the bytes of files and the QString side.
 //
-// A file's bytes are decoded here (decodeFile), in the encoding
-// circlecsv::DetectEncoding names; what the text holds is its reader's to
-// say (the circle's files: circlecsv::ReadCircleFile).
+// A file's bytes are decoded by the core (frontcore::DecodeCircleFile), but
+// for GB18030, whose bytes the core checks and Qt decodes here; what the
+// text holds is its reader's to say (the circle's files:
+// circlecsv::ReadCircleFile).
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -29,8 +30,8 @@ struct Table {
     int errorLine = 0;
 };
 
-// A file's text; empty, with `error` set in Chinese, when the bytes are
-// none of the encodings above.
+// A file's text; empty, with `error` set to the whole refusal in Chinese,
+// when the bytes are refused (too many, undecodable: circle_io.h).
 QString decodeFile(QByteArrayView bytes, QString *error);
 
 // Text already decoded, split at `separator`, read leniently (a misplaced

@@ -4,9 +4,15 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
+#include <QToolTip>
+#include <QValidator>
 
+#include <algorithm>
 #include <limits>
+#include <string>
+#include <string_view>
 
+#include "front_core/circle_file.h"
 #include "grid/GridColumn.h"
 #include "platform/ErrorMark.h"
 #include "grid/GridModel.h"
@@ -20,6 +26,42 @@ const GridColumn *columnOf(const QModelIndex &index)
     return store ? store->column(index.column()) : nullptr;
 }
 
+std::u16string_view view(const QString &text)
+{
+    return {reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())};
+}
+
+// Refuses an edit that takes the text past the cell's limit, whole, so that
+// nothing typed or pasted is cut silently, and says why beside the cell; a
+// text already longer (from an older session) may still be shortened.
+class CellLength : public QValidator {
+public:
+    CellLength(QLineEdit *edit, const QString &caption) : QValidator(edit), edit_(edit), caption_(caption.toStdString())
+    {
+    }
+
+    // The text the editor starts with, which may stay whatever its length.
+    void keep(const QString &text) { kept_ = circlecsv::CharCount(view(text)); }
+
+    State validate(QString &text, int &) const override
+    {
+        // The line edit holds the edit already; an Invalid answer undoes it.
+        const std::size_t chars = circlecsv::CharCount(view(text));
+        if (chars <= circlecsv::kMaxCellChars || chars <= kept_) {
+            kept_ = std::min(kept_, chars);
+            return Acceptable;
+        }
+        const QString why = QString::fromStdString(circlecsv::CellTooLong(caption_, chars)) + u'。';
+        QToolTip::showText(edit_->mapToGlobal(QPoint(0, edit_->height())), why, edit_);
+        return Invalid;
+    }
+
+private:
+    QLineEdit *edit_;
+    std::string caption_;
+    mutable std::size_t kept_ = 0;
+};
+
 }  // namespace
 
 QWidget *GridItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
@@ -32,9 +74,10 @@ QWidget *GridItemDelegate::createEditor(QWidget *parent, const QStyleOptionViewI
     case GridColumn::Text: {
         auto *edit = new QLineEdit(parent);
         edit->setFrame(false);
-        // A line edit stops at 32767 characters by default; a cell takes any
-        // length, and a silently cut text would be a changed text.
+        // A line edit stops at 32767 characters by default, silently; the
+        // cell's own limit refuses and says so, beside the cell.
         edit->setMaxLength(std::numeric_limits<int>::max());
+        edit->setValidator(new CellLength(edit, column->caption()));
         return edit;
     }
     case GridColumn::FixedList: {
@@ -54,6 +97,8 @@ void GridItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
 {
     const QString text = index.data(Qt::EditRole).toString();
     if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+        if (auto *length = dynamic_cast<CellLength *>(const_cast<QValidator *>(edit->validator())))
+            length->keep(text);
         edit->setText(text);
         return;
     }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "front_core/circle_file.h"
 #include "front_core/circle_io.h"
 #include "front_core/pasted_block.h"
 #include "grid/CsvText.h"
@@ -19,9 +20,6 @@ using namespace Qt::StringLiterals;
 namespace gridtransfer {
 
 namespace {
-
-const QString kNothingImported =
-    QString::fromUtf16(frontcore::kNothingImported.data(), qsizetype(frontcore::kNothingImported.size()));
 
 std::u16string_view view(const QString &text)
 {
@@ -70,10 +68,10 @@ QByteArray exportFile(const GridModel &model)
 
 Imported readFile(QByteArrayView bytes, const FileFormat &format, int recordCount)
 {
-    QString undecodable;
-    const QString text = csvtext::decodeFile(bytes, &undecodable);
-    if (!undecodable.isEmpty())
-        return {{}, undecodable + u"。"_s + kNothingImported};
+    QString refusal;
+    const QString text = csvtext::decodeFile(bytes, &refusal);
+    if (!refusal.isEmpty())
+        return {{}, refusal};
     return format.read(text, recordCount);
 }
 
@@ -120,8 +118,9 @@ Pasted pasteBlock(GridModel &model, int row, int column, int selectedRows, int s
             return std::u16string(view(*item));
         };
     const circlecsv::PastedBlock block = circlecsv::ReadPastedBlock(
-        view(text), blockColumns(model), std::size_t(column), std::size_t(std::max(selectedRows, 1)),
-        std::size_t(std::max(selectedColumns, 1)), listItem);
+        // A text over the size limit is refused: one unit over it tells.
+        view(text).substr(0, circlecsv::kMaxFileBytes + 1), blockColumns(model), std::size_t(row), std::size_t(column),
+        std::size_t(std::max(selectedRows, 1)), std::size_t(std::max(selectedColumns, 1)), listItem);
     if (!block.refusal.empty())
         return {fromView(block.refusal)};
     if (block.cells.empty())

@@ -23,6 +23,8 @@
 #include <functional>
 #include <utility>
 
+#include "front_core/circle_file.h"
+#include "front_core/circle_io.h"
 #include "grid/GridColumns.h"
 #include "grid/GridDelegates.h"
 #include "grid/GridTransfer.h"
@@ -168,6 +170,10 @@ void GridView::insertRecord()
     // another record to discard.
     if (insertedRecord_.isValid() && current.isValid() && current.row() == insertedRecord_.row())
         return;
+    if (const std::string full = circlecsv::TooManyRecords(std::size_t(store->rowCount()) + 1); !full.empty()) {
+        showRefusal(u"插入记录"_s, QString::fromStdString(full) + u'。');
+        return;
+    }
     const int row = current.isValid() ? current.row() : 0;
     const int column = current.isValid() ? current.column() : 0;
     bool inserted = false;
@@ -386,7 +392,15 @@ bool GridView::importFile(const QString &path)
         showRefusal(u"导入"_s, u"无法读取文件“%1”：%2"_s.arg(shown, file.errorString()));
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    // A file over the limit is refused by its size, unread; one that grew
+    // since is read one byte past the limit, which the core refuses.
+    const std::u16string tooLarge = frontcore::FileTooLargeRefusal(std::size_t(std::max<qint64>(file.size(), 0)));
+    if (!tooLarge.empty()) {
+        showRefusal(u"导入"_s, u"文件“%1”\n"_s.arg(shown) + QString(reinterpret_cast<const QChar *>(tooLarge.data()),
+                                                                      qsizetype(tooLarge.size())));
+        return false;
+    }
+    const QByteArray bytes = file.read(qint64(circlecsv::kMaxFileBytes) + 1);
     if (file.error() != QFileDevice::NoError) {
         showRefusal(u"导入"_s, u"无法读取文件“%1”：%2"_s.arg(shown, file.errorString()));
         return false;

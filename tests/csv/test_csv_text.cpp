@@ -1,10 +1,14 @@
-// Delimited text on Qt Core: files decoded as spreadsheets write them, the
-// clipboard's text split, and text written here read back unchanged. How a
-// file's text is split and which separator it uses are the shared rules'
+// Delimited text on Qt Core: files decoded as spreadsheets write them (or
+// refused, by the table both front ends run), the clipboard's text split,
+// and text written here read back unchanged. How a file's text is split and which separator it uses are the shared rules'
 // (tests/front_core).
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QtTest>
 
+#include "front_core/circle_io.h"
 #include "grid/CsvText.h"
 
 using namespace Qt::StringLiterals;
@@ -28,6 +32,7 @@ const QList<QStringList> kAwkwardRows = {
     {u" padded "_s, u"\t"_s, u""_s, u"0"_s},
     {u"😀🀄"_s, u"ＡＢＣ１２３，。"_s, u"\u200f\u0301"_s, u"\"start"_s},
     {u"\uFEFF"_s, u"\uFEFFbyte-order mark first"_s, u"a\uFEFF"_s, u"\uFEFF\uFEFF"_s},
+    {u"=1+1"_s, u"'=x"_s, u"-x"_s, u"@x"_s},
     {u""_s, u""_s, u""_s, u""_s},
 };
 
@@ -47,36 +52,44 @@ private slots:
     void clipboardRoundTrip();
 };
 
+// The table of tests/fixtures/decoding, shared with the page's checks: what
+// an import of each few-byte file reads, or its whole refusal.
 void TestCsvText::decodesFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("refusal");
 
-    const QString undecodable = u"文件的编码无法识别：它不是 UTF-8、UTF-16 或 GB18030（GBK）编码的文本"_s;
-    QTest::newRow("UTF-8, the byte-order mark dropped") << "\xEF\xBB\xBF张三,😀\r\n"_ba << u"张三,😀\r\n"_s << QString();
-    QTest::newRow("UTF-8 without a byte-order mark") << "a,b\nc"_ba << u"a,b\nc"_s << QString();
-    QTest::newRow("empty file") << QByteArray() << QString() << QString();
-    QTest::newRow("byte-order mark only") << "\xEF\xBB\xBF"_ba << QString() << QString();
-    // What spreadsheets on Chinese Windows write: GBK without a byte-order
-    // mark, and "Unicode text", UTF-16 LE with one, tab-separated.
-    QTest::newRow("GBK") << "\xD5\xC5\xC8\xFD,1,\xBD\xE1\xB0\xDD\r\n"_ba << u"张三,1,结拜\r\n"_s << QString();
-    QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFE\x20\x5F\x09\x4E\t\x00" "1\x00\r\x00\n\x00", 14)
-                               << u"张三\t1\r\n"_s << QString();
-    QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF\x5F\x20\x4E\x09\x00,\x00" "1", 10) << u"张三,1"_s
-                               << QString();
-    QTest::newRow("neither UTF-8 nor GB18030") << "a\xFF,1\r\n"_ba << QString() << undecodable;
+    QFile file(QStringLiteral(CPC_DECODING_FIXTURES "/cases.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonArray cases = QJsonDocument::fromJson(file.readAll())["cases"].toArray();
+    QVERIFY(cases.size() > 20);
+    for (const QJsonValue &c : cases) {
+        QStringList names;
+        for (const QJsonValue &name : c["names"].toArray())
+            names << name.toString();
+        QTest::newRow(qPrintable(c["name"].toString()))
+            << QByteArray::fromHex(c["bytes"].toString().toLatin1()) << names << c["refusal"].toString();
+    }
 }
 
 void TestCsvText::decodesFiles()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(QString, text);
-    QFETCH(QString, error);
+    QFETCH(QStringList, names);
+    QFETCH(QString, refusal);
 
     QString reported = u"not set"_s;
-    QCOMPARE(csvtext::decodeFile(bytes, &reported), text);
-    QCOMPARE(reported, error);
+    const QString text = csvtext::decodeFile(bytes, &reported);
+    QStringList read;
+    if (reported.isEmpty()) {
+        const frontcore::CircleImport taken = frontcore::ImportCircle(text.toStdU16String(), 0);
+        reported = QString::fromStdU16String(taken.refusal);
+        for (const frontcore::CircleRecord &record : taken.records)
+            read << QString::fromStdU16String(record[frontcore::BondName]);
+    }
+    QCOMPARE(reported, refusal);
+    QCOMPARE(read, names);
 }
 
 void TestCsvText::readsClipboardText_data()

@@ -59,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"exponent", "h,1,亲密\na,1.2E4,亲密\n", {"refused 2:第 2 行：对方个人战斗力“1.2E4”" + kPowerHint}},
         FileCase{"full-width digits", "a,１５０\n", {"refused 1:第 1 行：对方个人战斗力“１５０”" + kPowerHint}},
         FileCase{"a decimal", "a,1\nb,142.15,\n", {"refused 2:第 2 行：对方个人战斗力“142.15”" + kPowerHint}},
+        FileCase{"past the integer range", "a,2147483648\n", {"refused 1:第 1 行：对方个人战斗力“2147483648”太大，不能超过 2147483647。"}},
+        FileCase{"below the integer range", "a,-2147483649\n", {"refused 1:第 1 行：对方个人战斗力“-2147483649”太小，不能小于 -2147483648。"}},
         FileCase{"a level outside the six", "a,1,朋友\n",
                  {"refused 1:第 1 行：羁绊等级“朋友”不是仇敌、认识、信赖、亲密、结拜、夫妻之一。"}},
         FileCase{"empty fields past the fourth are padding", "a,1,亲密,,,\n", {"1:a|1|亲密"}},

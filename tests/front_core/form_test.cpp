@@ -91,6 +91,8 @@ TEST(Messages, PowerTipsAndTheErrorBox)
     EXPECT_EQ(frontcore::PowerTip(u"150"), u"");
     EXPECT_EQ(frontcore::PowerTip(u"1,200"),
               u"对方个人战斗力“1,200”不是整数。请输入半角数字，不带逗号、小数点或空格，例如 25000");
+    EXPECT_EQ(frontcore::PowerTip(u"9999999999"), u"对方个人战斗力“9999999999”太大，不能超过 2147483647");
+    EXPECT_EQ(frontcore::PowerTip(u"2147483647"), u"");
     EXPECT_EQ(frontcore::ErrorBoxText(u"'x' is not a valid integer value"), u"'x' is not a valid integer value.");
     EXPECT_EQ(frontcore::ErrorBoxText(u"(OleStr)"), u"(OleStr)");
 }
@@ -106,10 +108,101 @@ TEST(Calculation, AStoppedRunPointsAtTheNumberBoxWithItsTip)
     // The results before the attribute score are none: nothing was reached.
     EXPECT_TRUE(run.texts.empty());
 
-    // A grade the rules do not know counts as none: no error, no mark.
+    // A stopped run leaves the results it did not reach stale, and only those.
+    EXPECT_TRUE(frontcore::OutputStale(run, 0));
     texts = InitialTexts();
-    texts[Index(u"ComboBox21")] = u"s";
-    EXPECT_FALSE(frontcore::RunPersonal(texts, kNoFriends, kDot).markInput);
+    texts[Index(u"Edit10")] = u"x";
+    const frontcore::PersonalRun late = frontcore::RunPersonal(texts, kNoFriends, kDot);
+    for (std::size_t n = 0; n < frontcore::kOutputs.size(); ++n)
+        EXPECT_EQ(frontcore::OutputStale(late, n), n >= late.texts.size()) << n;
+    EXPECT_FALSE(frontcore::OutputStale(frontcore::RunPersonal(InitialTexts(), kNoFriends, kDot), 8));
+}
+
+TEST(Calculation, AGradeThatCountsAsNoneIsNotedAndTheRunGoesOn)
+{
+    for (const std::u16string grade : {u"s", u"S ", u"Ｓ", u"D"}) {
+        std::vector<std::u16string> texts = InitialTexts();
+        texts[Index(u"ComboBox22")] = grade;
+        const frontcore::PersonalRun run = frontcore::RunPersonal(texts, kNoFriends, kDot);
+        EXPECT_FALSE(run.error);
+        EXPECT_FALSE(run.markInput);
+        EXPECT_EQ(run.texts.size(), frontcore::kOutputs.size());
+        ASSERT_EQ(run.notes.size(), 1u);
+        EXPECT_EQ(run.notes[0].first, Index(u"ComboBox22"));
+        EXPECT_EQ(run.notes[0].second, u"兵种适应只认大写的 S、A、B、C");
+    }
+    for (const std::u16string grade : {u"S", u"A", u"B", u"C", u""}) {
+        std::vector<std::u16string> texts = InitialTexts();
+        texts[Index(u"ComboBox23")] = grade;
+        EXPECT_TRUE(frontcore::RunPersonal(texts, kNoFriends, kDot).notes.empty());
+    }
+}
+
+std::vector<frontcore::CircleRecord> FreshCircle()
+{
+    return std::vector<frontcore::CircleRecord>(100, {u"", u"", u"", u"0"});
+}
+
+// 刘备 at 150 is calculated (0.9, total 169.6); his power then becomes
+// "1,200" and the circle's calculation stops at him, so 0.9 stays in his
+// value cell. The personal run must not add it (182.06 was such a total, with
+// a larger circle): it stops with the circle's error at his record.
+TEST(Calculation, ARefusedBondNeverEntersATotal)
+{
+    std::vector<frontcore::CircleRecord> circle = FreshCircle();
+    circle[0] = {u"关羽", u"3000", u"亲密", u"12"};
+    circle[3] = {u"刘备", u"150", u"夫妻", u"0.9"};
+    const frontcore::PersonalRun before = frontcore::RunPersonal(InitialTexts(), circle, kDot);
+    ASSERT_FALSE(before.error);
+    EXPECT_EQ(before.texts.back(), u"181.6");
+
+    circle[3][frontcore::BondPower] = u"1,200";
+    std::vector<rules::BondRecord> records;
+    for (const frontcore::CircleRecord &record : circle)
+        records.push_back({record[0], record[1], record[2]});
+    const frontcore::CircleRun stopped = frontcore::RunFriendCircle(records, kDot);
+    ASSERT_EQ(stopped.markRecord, 3u);
+    EXPECT_FALSE(frontcore::ValueCurrent(circle[3], kDot));
+    EXPECT_TRUE(frontcore::ValueCurrent(circle[0], kDot));
+
+    const frontcore::PersonalRun after = frontcore::RunPersonal(InitialTexts(), circle, kDot);
+    EXPECT_EQ(after.error, stopped.error);
+    EXPECT_EQ(after.markRecord, 3u);
+    EXPECT_EQ(after.tip, stopped.tip);
+    EXPECT_FALSE(after.markInput);
+    // The results up to the personal total are written; the sum and the
+    // total are stale.
+    EXPECT_EQ(after.texts.size(), std::size_t(rules::FriendSum));
+    EXPECT_EQ(after.texts.back(), u"168.7");
+    EXPECT_TRUE(frontcore::OutputStale(after, rules::FriendSum));
+    EXPECT_TRUE(frontcore::OutputStale(after, rules::TotalPower));
+
+    // A record changed to a power the circle takes, not yet recalculated.
+    circle[3][frontcore::BondPower] = u"200";
+    const frontcore::PersonalRun notRun = frontcore::RunPersonal(InitialTexts(), circle, kDot);
+    EXPECT_EQ(notRun.error, frontcore::NotRecalculated(3));
+    EXPECT_EQ(notRun.markRecord, 3u);
+    EXPECT_EQ(frontcore::NotRecalculated(3), u"朋友圈第 4 条记录改过后还没有重新计算。请先在朋友圈战斗力页计算");
+
+    // Recalculated, the value is current again; a level none of the six keeps
+    // any value, and an incomplete record is worth "0".
+    circle[3][frontcore::BondValue] = u"1.2";
+    circle[5] = {u"张飞", u"10", u"朋友", u"7"};
+    circle[6] = {u"", u"10", u"结拜", u"0"};
+    EXPECT_FALSE(frontcore::CheckCircle(circle, kDot).staleRecord);
+    EXPECT_EQ(frontcore::RunPersonal(InitialTexts(), circle, kDot).texts.back(), u"188.9");
+    circle[6][frontcore::BondValue] = u"0.06";
+    EXPECT_EQ(frontcore::CheckCircle(circle, kDot).staleRecord, 6u);
+}
+
+TEST(Calculation, AllResultsStartWithTheNameAndListEachResultOnce)
+{
+    std::vector<std::u16string> texts = frontcore::RunPersonal(InitialTexts(), kNoFriends, kDot).texts;
+    std::vector<bool> stale(texts.size(), false);
+    stale[rules::TotalPower] = true;
+    EXPECT_EQ(frontcore::AllResultsText(u"黄忠", texts, stale),
+              u"武将名称\t黄忠\n属性\t93.1\n功勋\t12.5\n技能\t23.1\n战技\t10\n兵种适应\t30\n合计\t168.7\n"
+              u"朋友圈\t0\n总战斗力\t168.7\t未更新\n");
 }
 
 TEST(Calculation, AStoppedCircleNamesTheRecordAndItsTip)

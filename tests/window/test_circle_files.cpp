@@ -4,6 +4,8 @@
 // the same bonds typed in.
 
 #include <QClipboard>
+#include <QLineEdit>
+#include <QToolTip>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -75,6 +77,8 @@ private slots:
     void refusedFiles_data();
     void refusedFiles();
     void wholeRowsPasteBackAndAreCalculated();
+    void typedNamePastTheLimitIsRefused();
+    void formulasLeaveAsTextAndComeBack();
 
 private:
     bool import(const QByteArray &bytes);
@@ -166,6 +170,18 @@ void TestCircleFiles::refusedFiles_data()
     QTest::newRow("a decimal") << "a,142.15,亲密\n"_ba << u"第 1 行：对方个人战斗力“142.15”"_s + hint;
     QTest::newRow("a level outside the six") << "a,1,朋友\n"_ba
         << u"第 1 行：羁绊等级“朋友”不是仇敌、认识、信赖、亲密、结拜、夫妻之一。\n未导入任何记录。"_s;
+
+    // The limits, each one past it, and what never decodes.
+    const QString nothing = u"\n未导入任何记录。"_s;
+    QTest::newRow("1 MB and a byte") << QByteArray(1024 * 1024 + 1, 'a')
+                                     << u"文件超过 1 MB：朋友圈文件最大 1 MB（1048576 字节）。"_s + nothing;
+    QTest::newRow("10,001 records") << "x\n"_ba.repeated(10001)
+                                    << u"第 10001 行：记录超过 10000 条：朋友圈最多 10000 条记录。"_s + nothing;
+    QTest::newRow("a 101-character name") << u"a,1\n%1,1\n"_s.arg(QString(101, u'名')).toUtf8()
+                                          << u"第 2 行：羁绊名有 101 个字符，最多 100 个字符。"_s + nothing;
+    QTest::newRow("only empty lines") << "\r\n\r\n\n"_ba << u"文件里没有记录。"_s + nothing;
+    QTest::newRow("a last character cut off")
+        << "a,1\n\xE5\x88"_ba << u"第 2 行：文件在一个字符的中间结束：最后一个字符不完整，文件可能没有保存完。"_s + nothing;
 }
 
 // Nothing changes: no record, no value, no calculation.
@@ -199,6 +215,59 @@ void TestCircleFiles::wholeRowsPasteBackAndAreCalculated()
     QCOMPARE(watcher.texts(), QStringList{});
     QCOMPARE(circleRecords(3), kBonds);
     QCOMPARE(totalAfterCalculation(), typedTotal_);
+}
+
+// The cell's editor refuses an edit past 100 characters whole, says so
+// beside the cell, and keeps the text it had.
+void TestCircleFiles::typedNamePastTheLimitIsRefused()
+{
+    GridView *grid = Form1->cxGrid1;
+    grid->setFocus();
+    const QModelIndex name = grid->model()->index(0, formfields::BondName);
+    grid->setCurrentIndex(name);
+    grid->edit(name);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QString(100, u'a'));
+    QTest::keyClick(editor, Qt::Key_B);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), u"羁绊名有 101 个字符，最多 100 个字符。"_s);
+    QCOMPARE(editor->text(), QString(100, u'a'));
+
+    QApplication::clipboard()->setText(QString(150, u'c'));
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QTRY_COMPARE(QToolTip::text(), u"羁绊名有 150 个字符，最多 100 个字符。"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    QCOMPARE(grid->model()->index(0, formfields::BondName).data().toString(), QString(100, u'a'));
+}
+
+// Names a spreadsheet would run leave with an apostrophe and come back as
+// they were typed, one typed with an apostrophe on purpose too.
+void TestCircleFiles::formulasLeaveAsTextAndComeBack()
+{
+    const QStringList names = {u"=1+1"_s, u"'=x"_s, u"@SUM(A1)"_s, u"-2+3"_s, u"plain"_s};
+    for (int row = 0; row < names.size(); ++row)
+        enterBond(row, names[row], u"1"_s, u"亲密"_s);
+    const QString path = dir_.filePath(u"out.csv"_s);
+    QVERIFY(Form1->cxGrid1->exportFile(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QStringList written;
+    for (int row = 0; row < names.size(); ++row)
+        written << QString::fromUtf8(lines[row + 1].split(',')[0]);
+    QCOMPARE(written, (QStringList{u"'=1+1"_s, u"''=x"_s, u"'@SUM(A1)"_s, u"'-2+3"_s, u"plain"_s}));
+
+    showFreshForm();
+    Form1->PageControl1->setCurrentIndex(1);
+    QVERIFY(Form1->cxGrid1->importFile(path));
+    settle();
+    QStringList back;
+    for (const QStringList &record : circleRecords(int(names.size())))
+        back << record[0];
+    QCOMPARE(back, names);
 }
 
 int main(int argc, char **argv)

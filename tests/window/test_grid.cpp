@@ -447,11 +447,16 @@ void TestGrid::editorFollowsColumn()
         auto *edit = qobject_cast<QLineEdit *>(focused);
         QVERIFY(edit);
         QCOMPARE(edit->text(), store()->GetValue(1, column));
-        // Past a line edit's usual 32767-character limit, pasted whole.
-        const QString pasted(40000, u'x');
-        QApplication::clipboard()->setText(pasted);
+        // Up to the cell's limit of 100 characters a paste goes in whole;
+        // past it, it is refused whole, never cut.
+        const QString before = store()->GetValue(1, column);
+        QApplication::clipboard()->setText(QString(101, u'x'));
         run(u"Ctrl+A Ctrl+V Return"_s);
-        QCOMPARE(store()->GetValue(1, column).size(), pasted.size());
+        QCOMPARE(store()->GetValue(1, column), before);
+        run(u"dclick:1,%1"_s.arg(column));
+        QApplication::clipboard()->setText(QString(100, u'x'));
+        run(u"Ctrl+A Ctrl+V Return"_s);
+        QCOMPARE(store()->GetValue(1, column), QString(100, u'x'));
         return;
     }
 
@@ -732,7 +737,9 @@ void TestGrid::mouseDragSelectsABlock()
     QTest::mouseMove(grid_->viewport(), to);
     QTest::mouseRelease(grid_->viewport(), Qt::LeftButton, {}, to);
     run(u"Ctrl+C"_s);
-    QCOMPARE(QApplication::clipboard()->text(), u"\"1\n2\"\t亲密\n\"\r\n\"\t\n \t夫妻\n"_s);
+    // A text starting with CR leaves with an apostrophe (a spreadsheet would
+    // take it for a formula's start).
+    QCOMPARE(QApplication::clipboard()->text(), u"\"1\n2\"\t亲密\n\"'\r\n\"\t\n \t夫妻\n"_s);
 }
 
 // Selected downwards, the focus ends at the bottom; a spreadsheet still
@@ -813,7 +820,7 @@ void TestGrid::importFile_data()
     QTest::newRow("the header alone") << header << QList<QStringList>{}
                                       << u"文件里没有记录。\n未导入任何记录。"_s;
     QTest::newRow("neither UTF-8 nor GB18030") << "a\xFF,1\r\n"_ba << QList<QStringList>{}
-        << u"文件的编码无法识别：它不是 UTF-8、UTF-16 或 GB18030（GBK）编码的文本。\n未导入任何记录。"_s;
+        << u"第 1 行：文件的编码无法识别：它不是 UTF-8、UTF-16 或 GB18030（GBK）编码的文本。\n未导入任何记录。"_s;
 }
 
 void TestGrid::importFile()

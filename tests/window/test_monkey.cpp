@@ -15,6 +15,7 @@
 
 #include "WindowTest.h"
 
+#include "front_core/circle_file.h"
 #include "number_text/number_text.h"
 #include "platform/LocaleFormat.h"
 #include "generals/SessionKeeper.h"
@@ -622,11 +623,17 @@ void TestMonkey::deliver(QLineEdit *edit, const QString &text)
     edit->setFocus(Qt::MouseFocusReason);
     const int way = dice_.below(text.size() > 40 ? 1 : 4);
     if (way == 0) {
+        const QString before = edit->text();
         QApplication::clipboard()->setText(text);
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-        // A pasted text arrives whole: any length, any characters.
-        if (edit->text() != text)
+        // A pasted text arrives whole: any characters, and any length but in
+        // a friend cell, which refuses one past its limit whole.
+        const bool refused = Form1->cxGrid1->isAncestorOf(edit)
+                             && circlecsv::CharCount(std::u16string_view(
+                                    reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())))
+                                    > circlecsv::kMaxCellChars;
+        if (edit->text() != (refused ? before : text))
             fail(QStringLiteral("%1 holds %2 characters after pasting %3: %4")
                      .arg(nameOf(edit))
                      .arg(edit->text().size())

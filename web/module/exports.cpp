@@ -12,10 +12,12 @@
 #include <cstddef>
 #include <string>
 
+#include "front_core/circle_file.h"
 #include "front_core/circle_io.h"
 #include "front_core/calculation.h"
 #include "front_core/form.h"
 #include "front_core/messages.h"
+#include "number_text/errors.h"
 #include "number_text/number_text.h"
 #include "rules/friend_circle.h"
 #include "rules/personal_power.h"
@@ -62,10 +64,25 @@ void AddMark(web::TextWriter &out, const web::Text &where, const std::u16string 
     out.AddMaybe(where ? web::Text(tip) : std::nullopt);
 }
 
+// A text, missing when it is empty.
+web::Text Said(const std::u16string &text)
+{
+    return text.empty() ? web::Text() : web::Text(text);
+}
+
 const char16_t *Answer(const web::TextWriter &out)
 {
     g_result = out.Units();
     return g_result.data();
+}
+
+// The records of the circle, four cells each, from the reader's position on.
+std::vector<frontcore::CircleRecord> CircleRecords(Reader &in)
+{
+    std::vector<frontcore::CircleRecord> records;
+    while (!in.AtEnd())
+        records.push_back({in.Next(), in.Next(), in.Next(), in.Next()});
+    return records;
 }
 
 }  // namespace
@@ -170,6 +187,85 @@ EMSCRIPTEN_KEEPALIVE const char16_t *CalculateFriendCircle(const char16_t *units
     return Answer(out);
 }
 
+// A personal run over the whole circle, which adds no stale value
+// (front_core/calculation.h).
+// In: separator, one text per input (FormInputs' order), then the four
+// cells of every record.
+// Out: the error (missing when the run completed); the object of the box to
+// point at (missing when none); the index of the record to point at
+// (missing when none); the tip for either (missing when neither); the count
+// of notes, then per note the object of its box and its tip; then the texts
+// reached. The results past those reached are stale when there is an error.
+EMSCRIPTEN_KEEPALIVE const char16_t *CalculatePersonalOverCircle(const char16_t *units, std::size_t count)
+{
+    Reader in(Request(units, count));
+    const numtext::TFormatSettings settings = Settings(in);
+    std::vector<std::u16string> inputs;
+    for (std::size_t n = 0; n < frontcore::kInputs.size(); ++n)
+        inputs.push_back(in.Next());
+    const frontcore::PersonalRun run = frontcore::RunPersonal(inputs, CircleRecords(in), settings);
+    web::TextWriter out;
+    out.AddMaybe(run.error);
+    out.AddMaybe(run.markInput ? web::Text(frontcore::kInputs[*run.markInput].object) : std::nullopt);
+    out.AddMaybe(run.markRecord ? web::Text(Decimal(*run.markRecord)) : std::nullopt);
+    out.AddMaybe(run.markInput || run.markRecord ? web::Text(run.tip) : std::nullopt);
+    out.Add(Decimal(run.notes.size()));
+    for (const auto &[input, tip] : run.notes) {
+        out.Add(frontcore::kInputs[input].object);
+        out.Add(tip);
+    }
+    for (const std::u16string &text : run.texts)
+        out.Add(text);
+    return Answer(out);
+}
+
+// Whether the circle's value column is current.
+// In: separator, then the four cells of every record.
+// Out: the first stale record's index, its error and tip (all three missing
+// when every value is current), then per record "1" where its value is
+// current and "0" where it is stale.
+EMSCRIPTEN_KEEPALIVE const char16_t *CircleValuesCurrent(const char16_t *units, std::size_t count)
+{
+    Reader in(Request(units, count));
+    const numtext::TFormatSettings settings = Settings(in);
+    const std::vector<frontcore::CircleRecord> records = CircleRecords(in);
+    const frontcore::CircleCheck check = frontcore::CheckCircle(records, settings);
+    web::TextWriter out;
+    out.AddMaybe(check.staleRecord ? web::Text(Decimal(*check.staleRecord)) : std::nullopt);
+    out.AddMaybe(check.staleRecord ? web::Text(check.error) : std::nullopt);
+    out.AddMaybe(check.staleRecord ? web::Text(check.tip) : std::nullopt);
+    for (const frontcore::CircleRecord &record : records)
+        out.Add(frontcore::ValueCurrent(record, settings) ? u"1" : u"0");
+    return Answer(out);
+}
+
+// In: the general's name. Out: the name the circle's file is offered under.
+EMSCRIPTEN_KEEPALIVE const char16_t *CircleFileName(const char16_t *units, std::size_t count)
+{
+    Reader in(Request(units, count));
+    web::TextWriter out;
+    out.Add(frontcore::CircleFileName(in.Next()));
+    return Answer(out);
+}
+
+// What 复制全部结果 copies. In: the general's name, then per result
+// (FormOutputs' order) its text and "1" when it is stale, else "0".
+// Out: the text.
+EMSCRIPTEN_KEEPALIVE const char16_t *AllResultsText(const char16_t *units, std::size_t count)
+{
+    Reader in(Request(units, count));
+    const std::u16string name = in.Next();
+    std::vector<std::u16string> texts;
+    std::vector<bool> stale;
+    while (!in.AtEnd()) {
+        texts.push_back(in.Next());
+        stale.push_back(in.Next() == u"1");
+    }
+    web::TextWriter out;
+    out.Add(frontcore::AllResultsText(name, texts, stale));
+    return Answer(out);
+}
+
 // Out: the six bond levels in their list order.
 EMSCRIPTEN_KEEPALIVE const char16_t *BondLevelTexts()
 {
@@ -191,12 +287,50 @@ EMSCRIPTEN_KEEPALIVE const char16_t *ErrorBoxText(const char16_t *units, std::si
 
 // The circle's CSV files (front_core/circle_io.h).
 
-// In: the file's bytes. Out: the label of the encoding to decode them in.
-EMSCRIPTEN_KEEPALIVE const char16_t *CircleFileEncoding(const char *bytes, std::size_t count)
+// Out: the circle's limits (front_core/circle_file.h): the bytes of a file
+// or a pasted text, the records, the characters of a cell; then why a record
+// cannot be added to a full circle.
+EMSCRIPTEN_KEEPALIVE const char16_t *CircleLimits()
 {
-    const std::string_view label = frontcore::EncodingLabel(std::string_view(bytes, count));
     web::TextWriter out;
-    out.Add(std::u16string(label.begin(), label.end()));
+    out.Add(Decimal(circlecsv::kMaxFileBytes));
+    out.Add(Decimal(circlecsv::kMaxRecords));
+    out.Add(Decimal(circlecsv::kMaxCellChars));
+    out.Add(numtext::FromUtf8(circlecsv::TooManyRecords(circlecsv::kMaxRecords + 1) + "。"));
+    return Answer(out);
+}
+
+// In: a file's size in bytes. Out: the refusal for a file that large,
+// missing when it may be read.
+EMSCRIPTEN_KEEPALIVE const char16_t *FileTooLarge(double bytes)
+{
+    web::TextWriter out;
+    out.AddMaybe(Said(frontcore::FileTooLargeRefusal(bytes > double(circlecsv::kMaxFileBytes) ? circlecsv::kMaxFileBytes + 1
+                                                                                         : std::size_t(bytes))));
+    return Answer(out);
+}
+
+// In: the file's bytes (at most one over the limit). Out: the refusal
+// (missing when they decode), "gb18030" when the page is to decode them
+// (missing otherwise), then the text (missing when the page decodes).
+EMSCRIPTEN_KEEPALIVE const char16_t *DecodeCircleFile(const char *bytes, std::size_t count)
+{
+    const frontcore::DecodedFile file = frontcore::DecodeCircleFile(std::string_view(bytes, count));
+    web::TextWriter out;
+    out.AddMaybe(Said(file.refusal));
+    out.AddMaybe(file.gb18030 ? web::Text(u"gb18030") : std::nullopt);
+    out.AddMaybe(file.refusal.empty() && !file.gb18030 ? web::Text(file.text) : std::nullopt);
+    return Answer(out);
+}
+
+// In: the cell (0 name, 1 power), its text. Out: why the text is too long,
+// missing when it may stay.
+EMSCRIPTEN_KEEPALIVE const char16_t *CellTooLong(const char16_t *units, std::size_t count)
+{
+    Reader in(Request(units, count));
+    const std::u16string cell = in.Next();
+    web::TextWriter out;
+    out.AddMaybe(Said(frontcore::CellTooLongTip(cell == u"1" ? frontcore::BondPower : frontcore::BondName, in.Next())));
     return Answer(out);
 }
 
@@ -219,15 +353,13 @@ EMSCRIPTEN_KEEPALIVE const char16_t *ImportCircle(const char16_t *units, std::si
     return Answer(out);
 }
 
-// In: the four cells of every record. Out: the file's text.
+// In: the four cells of every record. Out: the file's text, without the
+// records that hold nothing.
 EMSCRIPTEN_KEEPALIVE const char16_t *ExportCircle(const char16_t *units, std::size_t count)
 {
     Reader in(Request(units, count));
-    std::vector<frontcore::CircleRecord> records;
-    while (!in.AtEnd())
-        records.push_back({in.Next(), in.Next(), in.Next(), in.Next()});
     web::TextWriter out;
-    out.Add(frontcore::CircleFileText(records));
+    out.Add(frontcore::CircleFileText(CircleRecords(in)));
     return Answer(out);
 }
 

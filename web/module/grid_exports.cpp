@@ -38,7 +38,7 @@ EMSCRIPTEN_KEEPALIVE std::size_t GridAnswerUnits() { return g_answer.size(); }
 
 // A block pasted into the circle (front_core/pasted_block.h).
 // In: the clipboard's text, the column pasted at (0 name, 1 power, 2 level,
-// 3 value), the selection's records and columns.
+// 3 value), the selection's records and columns, the record pasted at.
 // Out: the refusal (missing when the block may be pasted), the block's
 // width, then its cells line by line, missing where the value column is
 // passed over.
@@ -47,7 +47,7 @@ EMSCRIPTEN_KEEPALIVE const char16_t *PastedBlock(const char16_t *units, std::siz
     const std::vector<web::Text> in = web::ReadTexts(std::u16string_view(units, count));
     const auto at = [&in](std::size_t n) { return n < in.size() ? in[n] : web::Text(); };
     const circlecsv::PastedBlock block =
-        circlecsv::ReadPastedCircleBlock(at(0).value_or(u""), Count(at(1)), Count(at(2)), Count(at(3)));
+        circlecsv::ReadPastedCircleBlock(at(0).value_or(u""), Count(at(4)), Count(at(1)), Count(at(2)), Count(at(3)));
     web::TextWriter out;
     if (block.refusal.empty())
         out.AddMissing();

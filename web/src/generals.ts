@@ -171,7 +171,7 @@ export class PageGenerals {
     on('SwitchGeneral', () => this.switchTo(this.selected));
     on('RenameGeneral', () => this.rename());
     on('RemoveGeneral', () => this.remove());
-    on('CopyGeneralsTable', () => copyText(this.core.delimited(this.rows(), '\t')));
+    on('CopyGeneralsTable', () => copyText(this.core.delimited(this.rows(), '\t'), document.getElementById('CopyGeneralsTableNote')!));
     on('ExportGeneralsTable', () => download(this.core.delimited(this.rows(), ','), '武将对比.csv', 'text/csv'));
     on('ShareGeneral', () => this.share.show(this.selected === this.current ? this.host.capture() : this.core.general(this.selected)));
     on('OpenShareLink', () => this.share.askAndOpen());
@@ -199,6 +199,11 @@ export class PageGenerals {
   switchTo(index: number): void {
     if (index === this.current) return;
     this.changed(this.core.switchTo(this.host.capture(), index));
+  }
+
+  // The name of the general in the form, as the player typed it.
+  currentName(): string {
+    return byId<HTMLInputElement>(this.nameInput).value;
   }
 
   private name(index: number): string {

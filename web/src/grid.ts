@@ -22,8 +22,18 @@
 // - In one text cell the keys edit its text as usual, except that a pasted
 //   text holding a tab or a line break is a block, and a share link a
 //   friend's bond (the page asks for its level).
+// - Enter and ArrowDown go to the same cell of the next record, Shift+Enter
+//   and ArrowUp to the previous one, as in a spreadsheet.
+//
+// Only the records in view (and a few either side) have rows in the table:
+// a circle of thousands of records draws as fast as one of a hundred. Empty
+// rows above and below keep the scroll bar's length; each drawn row carries
+// its record's index (data-record) and aria-rowindex.
 
 import { History } from './history';
+import { decimalSeparator } from './locale';
+import { markInput, moveMark, placeTip, unmark } from './marks';
+import { showStale } from './stale';
 import type { Page } from './main';
 import type { BondCells } from './rules';
 
@@ -60,6 +70,10 @@ const ARROWS: Record<string, [number, number]> = {
   ArrowRight: [0, 1],
 };
 
+// Rows drawn beyond the view on either side, so that the arrows and a turn
+// of the wheel find theirs ready.
+const OVERSCAN = 12;
+
 export class FriendGrid {
   records: Records = [];
   // The record the insert and delete buttons act on: the one last focused.
@@ -67,7 +81,6 @@ export class FriendGrid {
   // The block: the cell it was started from (the focused one) and its far corner.
   private anchor: Cell = { row: 0, column: 0 };
   private corner: Cell = { row: 0, column: 0 };
-  private marked: HTMLElement[] = [];
   private readonly history = new History<Records>();
   // The records as the last step left them; what differs is an edit under way.
   private committed: Records = [];
@@ -75,6 +88,21 @@ export class FriendGrid {
   private rendering = false;
   private undoButton: HTMLButtonElement | undefined;
   private redoButton: HTMLButtonElement | undefined;
+  // The drawn rows: drawn[n] shows record first + n; between the two empty
+  // rows that stand for the records above and below.
+  private first = 0;
+  private drawn: HTMLTableRowElement[] = [];
+  private readonly above = spacerRow();
+  private readonly below = spacerRow();
+  // One record's row height, measured whenever rows are drawn on view.
+  private pitch = 38;
+  private readonly scroller: HTMLElement;
+  // The records whose value is out of date (kept by record, so that an
+  // insert or a delete moves nothing).
+  private staleValues = new WeakSet<string[]>();
+  // The record whose power an error points at, marked again whenever its
+  // row is drawn anew.
+  private markedPower: { record: number; tip: string } | undefined;
 
   constructor(
     private readonly body: HTMLTableSectionElement,
@@ -82,6 +110,7 @@ export class FriendGrid {
     private readonly cells: BondCells,
     private readonly onEdit: () => void,
   ) {
+    this.scroller = body.closest<HTMLElement>('.grid-scroll')!;
     body.addEventListener('input', (event) => this.edited(event));
     body.addEventListener('change', (event) => this.edited(event));
     body.addEventListener('focusin', (event) => {
@@ -100,6 +129,9 @@ export class FriendGrid {
       this.paste(text);
     });
     body.addEventListener('pointerdown', (event) => this.pointerDown(event));
+    this.scroller.addEventListener('scroll', () => this.drawInView());
+    // A page shown again, or a window of another height, shows other records.
+    new ResizeObserver(() => this.drawInView()).observe(this.scroller);
   }
 
   // The page's calculation and boxes, and the undo and redo buttons.
@@ -139,20 +171,49 @@ export class FriendGrid {
     return this.records.some((record) => record[NAME] !== '' || record[POWER] !== '' || record[LEVEL] !== '');
   }
 
-  // An import's records: one step to undo.
+  // An import's records: one step to undo. The grid goes to the first
+  // record, selected.
   importRecords(records: Records): void {
     this.change(() => (this.records = copyOf(records)));
-    this.current = Math.min(this.current, Math.max(0, this.records.length - 1));
+    this.current = 0;
+    this.anchor = { row: 0, column: NAME };
+    this.scroller.scrollTop = 0;
     this.render();
+    if (this.records.length > 0) this.focus({ row: 0, column: NAME });
   }
 
-  setValue(record: number, text: string): void {
-    this.records[record][VALUE] = text;
-    this.body.rows[record].cells[1 + VALUE].textContent = text;
+  // A calculation's values, one for each record it reached (null where a
+  // record keeps its value). A value that is not what the calculation gives
+  // its record as it stands (one the run did not reach) is drawn as out of
+  // date, until a calculation writes it.
+  setValues(values: (string | null)[], stopped: boolean): void {
+    values.forEach((value, n) => {
+      if (value !== null) this.records[n][VALUE] = value;
+    });
+    this.staleValues = new WeakSet();
+    // A run that went through gave every record its value: no check needed,
+    // which keeps the click as quick as the calculation itself.
+    if (stopped) this.checkValues(0, this.records.length - 1);
+    this.drawn.forEach((row, n) => this.showValue(row.cells[1 + VALUE], this.first + n));
+  }
+
+  // Which values of records top..bottom are out of date, by the core's rule.
+  private checkValues(top: number, bottom: number): void {
+    const records = this.records.slice(top, bottom + 1);
+    const current = this.page?.rules.circleValuesCurrent(records, decimalSeparator()).current ?? [];
+    current.forEach((isCurrent, n) => {
+      if (isCurrent) this.staleValues.delete(records[n]);
+      else this.staleValues.add(records[n]);
+    });
   }
 
   // A fresh record before the current one, which it then becomes.
   insert(): void {
+    const limits = this.page?.rules.circleLimits();
+    if (limits !== undefined && this.records.length >= limits.records) {
+      void this.page?.tell(limits.full, '插入记录');
+      return;
+    }
     const at = Math.min(this.current, this.records.length);
     this.change(() => this.records.splice(at, 0, this.freshRecord()));
     this.render();
@@ -170,13 +231,20 @@ export class FriendGrid {
     return [...this.cells.fresh];
   }
 
-  // A record's power box, scrolled into view and current: the cell an error
-  // points at.
-  powerInput(record: number): HTMLInputElement {
+  // Points at a record's power, as an error does: scrolled into view,
+  // current, focused and marked with its tip, which stays while the record
+  // is scrolled out of view and back, until the text changes.
+  markPower(record: number, tip: string): void {
+    this.markedPower = { record, tip };
+    this.scrollTo(record);
     this.setCurrent(record);
-    const input = this.body.rows[record].querySelector<HTMLInputElement>(`input[data-column="${POWER}"]`)!;
+    const input = this.powerInputOf(record)!;
     input.scrollIntoView({ block: 'center', inline: 'nearest' });
-    return input;
+    markInput(input, tip, () => (this.markedPower = undefined));
+  }
+
+  private powerInputOf(record: number): HTMLInputElement | undefined {
+    return this.rowOf(record)?.querySelector<HTMLInputElement>(`input[data-column="${POWER}"]`) ?? undefined;
   }
 
   undo(): void {
@@ -221,8 +289,8 @@ export class FriendGrid {
     if (this.records.length > 0) {
       if (hadFocus) this.focus({ row, column });
       else {
+        this.scrollTo(row);
         this.setCurrent(row);
-        this.body.rows[row].scrollIntoView({ block: 'nearest' });
       }
     }
     this.onEdit();
@@ -249,28 +317,35 @@ export class FriendGrid {
     return this.anchor.row !== this.corner.row || this.anchor.column !== this.corner.column;
   }
 
+  // Marks the block's cells among the drawn rows.
   private showBlock(): void {
-    for (const cell of this.marked) cell.classList.remove('in-block');
-    this.marked = [];
-    if (!this.isBlock()) return;
-    const { top, left, bottom, right } = this.block();
-    for (let row = top; row <= bottom; ++row)
-      for (let column = left; column <= right; ++column) {
-        const cell = this.body.rows[row].cells[1 + column];
-        cell.classList.add('in-block');
-        this.marked.push(cell);
-      }
+    this.drawn.forEach((row, n) => this.showBlockIn(row, this.first + n));
+  }
+
+  private showBlockIn(row: HTMLTableRowElement, record: number): void {
+    const inBlock = this.isBlock() ? this.block() : undefined;
+    for (let column = NAME; column <= VALUE; ++column)
+      row.cells[1 + column].classList.toggle(
+        'in-block',
+        inBlock !== undefined &&
+          record >= inBlock.top &&
+          record <= inBlock.bottom &&
+          column >= inBlock.left &&
+          column <= inBlock.right,
+      );
   }
 
   private cellOf(target: EventTarget | null): Cell | null {
     const cell = target instanceof Element ? target.closest('td') : null;
     const row = cell?.parentElement;
     if (cell === null || !(row instanceof HTMLTableRowElement) || row.parentElement !== this.body) return null;
-    return { row: row.sectionRowIndex, column: cell.cellIndex - 1 };
+    if (row.dataset.record === undefined) return null;
+    return { row: Number(row.dataset.record), column: cell.cellIndex - 1 };
   }
 
   private control(cell: Cell): HTMLElement {
-    const td = this.body.rows[cell.row].cells[1 + cell.column];
+    this.scrollTo(cell.row);
+    const td = this.rowOf(cell.row)!.cells[1 + cell.column];
     return td.querySelector<HTMLElement>('input, select') ?? td;
   }
 
@@ -280,18 +355,31 @@ export class FriendGrid {
   }
 
   private setCurrent(record: number): void {
-    this.body.rows[this.current]?.classList.remove('current');
+    this.rowOf(this.current)?.classList.remove('current');
     this.current = record;
-    this.body.rows[record]?.classList.add('current');
+    this.rowOf(record)?.classList.add('current');
   }
 
   private edited(event: Event): void {
     if (this.rendering) return;
     const control = event.target as HTMLInputElement | HTMLSelectElement;
-    const row = control.closest('tr');
+    const cell = this.cellOf(control);
     const column = Number(control.dataset.column);
-    if (row === null || Number.isNaN(column)) return;
-    this.records[row.sectionRowIndex][column] = control.value;
+    if (cell === null || Number.isNaN(column)) return;
+    // A typed or pasted text over the cell's limit is refused whole; the
+    // cell keeps the text it had.
+    const tooLong = column <= POWER ? this.page?.rules.cellTooLong(column, control.value) : undefined;
+    if (tooLong !== undefined) {
+      control.value = this.records[cell.row][column];
+      void this.page?.tell(tooLong, '输入');
+      return;
+    }
+    this.records[cell.row][column] = control.value;
+    control.title = control.value;
+    // A record changed: its value is out of date unless it still fits.
+    this.checkValues(cell.row, cell.row);
+    const valueCell = this.rowOf(cell.row)?.cells[1 + VALUE];
+    if (valueCell !== undefined) this.showValue(valueCell, cell.row);
     // A cell's edit is one step once it is left (or picked, in a list).
     if (event.type === 'change') this.commitEdit();
     else this.updateButtons();
@@ -323,10 +411,23 @@ export class FriendGrid {
       return handled(() => this.extend(arrow[0], arrow[1]));
     if (event.key === 'Delete' && !event.shiftKey && (this.isBlock() || !(target instanceof HTMLInputElement)))
       return handled(() => this.clear());
+    // While a typed text is being composed, Enter and the arrows are the input method's.
+    const down = (event.key === 'Enter' && !event.shiftKey) || (event.key === 'ArrowDown' && !event.shiftKey);
+    const up = (event.key === 'Enter' && event.shiftKey) || (event.key === 'ArrowUp' && !event.shiftKey);
+    if ((down || up) && !event.isComposing) return handled(() => this.moveBy(down ? 1 : -1));
     if (!['Shift', 'Control', 'Alt', 'Meta'].includes(event.key) && this.isBlock()) {
       this.corner = this.anchor;
       this.showBlock();
     }
+  }
+
+  // The same cell of the record `rows` below (above, for a negative count),
+  // as far as there is one.
+  private moveBy(rows: number): void {
+    const row = Math.max(0, Math.min(this.records.length - 1, this.anchor.row + rows));
+    this.corner = this.anchor;
+    this.showBlock();
+    if (row !== this.anchor.row) this.focus({ row, column: this.anchor.column });
   }
 
   // Undo for Ctrl+Z, redo for Ctrl+Y and Ctrl+Shift+Z.
@@ -352,8 +453,9 @@ export class FriendGrid {
       row: Math.max(0, Math.min(this.records.length - 1, this.corner.row + rows)),
       column: Math.max(0, Math.min(VALUE, this.corner.column + columns)),
     };
+    this.scrollTo(this.corner.row);
     this.showBlock();
-    const cell = this.body.rows[this.corner.row]?.cells[1 + this.corner.column];
+    const cell = this.rowOf(this.corner.row)?.cells[1 + this.corner.column];
     cell?.scrollIntoView({ block: 'nearest', inline: 'nearest' });
   }
 
@@ -433,8 +535,8 @@ export class FriendGrid {
     const { top, bottom, right, ...block } = this.block();
     const left = atRecordStart ? 0 : block.left;
     const pasted = atRecordStart
-      ? page.rules.pastedBlock(text, 0, 1, 1)
-      : page.rules.pastedBlock(text, left, bottom - top + 1, right - left + 1);
+      ? page.rules.pastedBlock(text, top, 0, 1, 1)
+      : page.rules.pastedBlock(text, top, left, bottom - top + 1, right - left + 1);
     if (pasted.refusal !== undefined) {
       void page.tell(pasted.refusal, '粘贴');
       return;
@@ -456,41 +558,139 @@ export class FriendGrid {
     page.run(() => page.calfriends());
   }
 
-  // Shows the cells of records top..bottom again after they changed in
-  // place, keeping the focus and the block.
+  // Shows the drawn cells of records top..bottom again after they changed
+  // in place, keeping the focus and the block.
   private showCells(top: number, bottom: number): void {
-    for (let row = top; row <= bottom; ++row)
-      for (const control of this.body.rows[row].querySelectorAll<HTMLInputElement | HTMLSelectElement>('input, select'))
-        control.value = this.records[row][Number(control.dataset.column)];
+    this.checkValues(top, bottom);
+    for (let record = top; record <= bottom; ++record) {
+      const row = this.rowOf(record);
+      if (row === undefined) continue;
+      for (const control of row.querySelectorAll<HTMLInputElement | HTMLSelectElement>('input, select')) {
+        control.value = this.records[record][Number(control.dataset.column)];
+        control.title = control.value;
+      }
+      this.showValue(row.cells[1 + VALUE], record);
+    }
   }
 
-  private render(): void {
-    const rows = this.records.map((record, index) => this.row(record, index + 1));
-    // A focused cell taken away reports its edit as it goes; every command
-    // has taken that edit already.
+
+  private rowOf(record: number): HTMLTableRowElement | undefined {
+    return record >= this.first ? this.drawn[record - this.first] : undefined;
+  }
+
+  // The records the view shows now, from the scroll position.
+  private inView(): [number, number] {
+    const top = this.scroller.scrollTop - (this.body.parentElement as HTMLTableElement).tHead!.offsetHeight;
+    // A hidden page has no height: as much as the window's, until it shows.
+    const height = this.scroller.clientHeight || window.innerHeight;
+    const from = Math.floor(Math.max(0, top) / this.pitch);
+    const to = Math.ceil((top + height) / this.pitch);
+    return [Math.min(from, this.records.length), Math.min(Math.max(from, to), this.records.length)];
+  }
+
+  // Draws the records in view, unless they are drawn already.
+  private drawInView(): void {
+    const [from, to] = this.inView();
+    if (from >= this.first && to <= this.first + this.drawn.length) return;
+    this.draw(from, to);
+  }
+
+  // Scrolls the grid so that a record is drawn (and in view), if it is not.
+  private scrollTo(record: number): void {
+    const [from, to] = this.inView();
+    if (record >= from && record < to && this.rowOf(record) !== undefined) return;
+    const head = (this.body.parentElement as HTMLTableElement).tHead!.offsetHeight;
+    this.scroller.scrollTop = head + record * this.pitch - this.scroller.clientHeight / 2;
+    this.drawInView();
+    if (this.rowOf(record) === undefined) this.draw(record, record + 1);
+  }
+
+  // Draws records from..to with a margin either side, keeping the rows drawn
+  // already (and so the focus in them); `anew` draws every row afresh after
+  // the records changed.
+  private draw(from: number, to: number, anew = false): void {
+    const count = this.records.length;
+    const first = Math.max(0, from - OVERSCAN);
+    const last = Math.min(count, to + OVERSCAN);
+    const old = { first: this.first, last: this.first + this.drawn.length };
+    const keep = !anew && old.first < last && first < old.last;
+    // A cell left by being scrolled away ends its edit.
+    const focused = this.cellOf(document.activeElement);
+    if (focused !== null && (focused.row < first || focused.row >= last)) this.commitEdit();
+    const rows: HTMLTableRowElement[] = [];
+    for (let record = first; record < last; ++record)
+      rows.push(keep && record >= old.first && record < old.last ? this.drawn[record - old.first] : this.row(record));
+    // A focused cell taken away reports its edit as it goes; the records
+    // hold it already.
     this.rendering = true;
     try {
-      this.body.replaceChildren(...rows);
+      if (keep) {
+        for (const row of this.drawn) if (!rows.includes(row)) row.remove();
+        const kept = rows.filter((row) => row.isConnected);
+        this.above.after(...rows.slice(0, rows.indexOf(kept[0])));
+        this.below.before(...rows.slice(rows.indexOf(kept[kept.length - 1]) + 1));
+      } else this.body.replaceChildren(this.above, ...rows, this.below);
     } finally {
       this.rendering = false;
     }
-    this.marked = [];
+    this.first = first;
+    this.drawn = rows;
+    this.placeSpacers();
+    // Rows of a page on view tell their true height.
+    if (rows.length > 1 && rows[0].offsetHeight > 0) {
+      const pitch = (rows[rows.length - 1].offsetTop - rows[0].offsetTop) / (rows.length - 1);
+      if (Math.abs(pitch - this.pitch) > 0.01) {
+        this.pitch = pitch;
+        this.placeSpacers();
+      }
+    }
+    const marked = this.markedPower;
+    if (marked !== undefined && marked.record >= first && marked.record < last)
+      moveMark(this.powerInputOf(marked.record)!);
+    else if (marked !== undefined) placeTip();
+  }
+
+  private placeSpacers(): void {
+    const above = this.first * this.pitch;
+    const below = (this.records.length - this.first - this.drawn.length) * this.pitch;
+    this.above.hidden = above === 0;
+    this.above.style.height = `${above}px`;
+    this.below.hidden = below === 0;
+    this.below.style.height = `${below}px`;
+  }
+
+  // Draws the grid afresh after its records changed.
+  private render(): void {
+    if (this.markedPower !== undefined) {
+      this.markedPower = undefined;
+      unmark();
+    }
+    (this.body.parentElement as HTMLTableElement).setAttribute('aria-rowcount', String(this.records.length + 1));
     // The block starts again from a cell that is still there.
     const row = Math.max(0, Math.min(this.anchor.row, this.records.length - 1));
     this.anchor = { row, column: this.anchor.column };
     this.corner = this.anchor;
-    this.body.rows[this.current]?.classList.add('current');
+    const [from, to] = this.inView();
+    this.draw(from, to, true);
   }
 
-  private row(record: string[], number: number): HTMLTableRowElement {
+  private row(record: number): HTMLTableRowElement {
+    const cells = this.records[record];
+    const number = record + 1;
     const row = document.createElement('tr');
+    row.dataset.record = String(record);
+    row.setAttribute('aria-rowindex', String(record + 2));
+    if (record === this.current) row.classList.add('current');
     const header = document.createElement('th');
     header.scope = 'row';
     header.textContent = String(number);
     row.append(header);
     const label = (column: number) => `${this.cells.captions[column]} 第${number}条`;
-    row.append(this.textCell(record[NAME], NAME, 'name', label(NAME)));
-    row.append(this.textCell(record[POWER], POWER, 'power', label(POWER)));
+    row.append(this.textCell(cells[NAME], NAME, 'name', label(NAME)));
+    const power = this.textCell(cells[POWER], POWER, 'power', label(POWER));
+    // A phone's number keyboard for the powers.
+    power.firstElementChild!.setAttribute('inputmode', 'numeric');
+    row.append(power);
 
     const levelCell = document.createElement('td');
     levelCell.className = 'level';
@@ -500,8 +700,8 @@ export class FriendGrid {
     // A level from elsewhere that is none of the six still shows, so that
     // nothing stored is lost by showing it.
     const items = ['', ...this.levels];
-    if (!items.includes(record[LEVEL])) items.push(record[LEVEL]);
-    for (const item of items) select.add(new Option(item, item, false, item === record[LEVEL]));
+    if (!items.includes(cells[LEVEL])) items.push(cells[LEVEL]);
+    for (const item of items) select.add(new Option(item, item, false, item === cells[LEVEL]));
     levelCell.append(select);
     row.append(levelCell);
 
@@ -509,9 +709,19 @@ export class FriendGrid {
     valueCell.className = 'value';
     // Focusable by a click, so that a block can start there too.
     valueCell.tabIndex = -1;
-    valueCell.textContent = record[VALUE];
     row.append(valueCell);
+    this.showValue(valueCell, record);
+    this.showBlockIn(row, record);
     return row;
+  }
+
+  // A value cell's text, whole in its tooltip, drawn as out of date while
+  // it is.
+  private showValue(cell: HTMLTableCellElement, record: number): void {
+    const text = this.records[record][VALUE];
+    cell.textContent = text;
+    cell.title = text;
+    showStale(cell, this.staleValues.has(this.records[record]));
   }
 
   private textCell(text: string, column: number, kind: string, label: string): HTMLTableCellElement {
@@ -519,12 +729,25 @@ export class FriendGrid {
     cell.className = kind;
     const input = document.createElement('input');
     input.value = text;
+    // A long text shows whole in the tooltip.
+    input.title = text;
     input.dataset.column = String(column);
     input.autocomplete = 'off';
     input.setAttribute('aria-label', label);
     cell.append(input);
     return cell;
   }
+}
+
+// An empty row standing for records that are not drawn.
+function spacerRow(): HTMLTableRowElement {
+  const row = document.createElement('tr');
+  row.className = 'spacer';
+  row.setAttribute('aria-hidden', 'true');
+  const cell = document.createElement('td');
+  cell.colSpan = 5;
+  row.append(cell);
+  return row;
 }
 
 // Puts text on the clipboard; where the clipboard interface is refused, the

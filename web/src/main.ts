@@ -7,13 +7,16 @@
 // its elements by the objects it names.
 
 import { OK, showMessage } from './dialogs';
-import { FriendGrid, LEVEL, NAME, POWER, VALUE } from './grid';
+import { FriendGrid, LEVEL, NAME, POWER } from './grid';
 import { decimalSeparator } from './locale';
-import { markInput, unmark } from './marks';
+import { markInput, showNotes, unmark } from './marks';
+import { showStale } from './stale';
 import { Rules, type FormInput, type FormOutput, type RulesFactory } from './rules';
 import { PageGenerals } from './generals';
 import { SessionCore, type SavedGeneral, type SessionModule } from './session';
 import { setUpCsv } from './csv';
+import { keepOffline } from './offline';
+import { askForNumberKeyboard, keepTotalsInView } from './thumb';
 
 declare const createRulesModule: RulesFactory;
 
@@ -59,13 +62,15 @@ class Page {
     byId('InsertRecord').addEventListener('click', () => this.grid.insert());
     byId('DeleteRecord').addEventListener('click', () => void this.deleteRecord());
     byId('ResetButton').addEventListener('click', () => void this.askReset());
-    byId('CopyResults').addEventListener('click', () => void copyText(this.allResults()));
+    byId('CopyResults').addEventListener('click', () => void copyText(this.allResults(), byId('CopyResultsNote')));
     byId('Panel1').addEventListener('input', () => this.saveSoon());
     byId('Panel1').addEventListener('change', () => this.saveSoon());
     this.setUpCalculationKeys();
     window.addEventListener('pagehide', () => this.save());
     document.addEventListener('visibilitychange', () => document.visibilityState === 'hidden' && this.save());
     this.setUpTabs();
+    askForNumberKeyboard(this.inputs);
+    keepTotalsInView();
     setUpCsv(this);
     this.grid.connect(this);
     void this.generals.share.openFromAddress();
@@ -91,30 +96,42 @@ class Page {
     if (stopped !== undefined) void this.showError(stopped.error).then(() => stopped.point?.());
   }
 
+  // The personal run takes no friend value that is out of date: it stops at
+  // the first such record, with the circle's error, and points at it there.
   private cal(): Stopped | undefined {
-    const result = this.rules.calculatePersonal(
+    const result = this.rules.calculatePersonalOverCircle(
       this.inputs.map((input) => box(input.object).value),
-      this.grid.records.map((record) => record[VALUE]),
+      this.grid.records,
       decimalSeparator(),
     );
-    result.texts.forEach((value, n) => (byId(this.outputs[n].object).textContent = value));
+    showNotes(result.notes.map(({ object, tip }) => ({ control: byId<HTMLInputElement>(object), tip })));
+    // The results it did not reach keep their texts, drawn as out of date.
+    this.outputs.forEach((output, n) => {
+      const element = byId(output.object);
+      if (n < result.texts.length) element.textContent = result.texts[n];
+      showStale(element, n >= result.texts.length && result.error !== undefined);
+    });
     if (result.error === undefined) return undefined;
-    const mark = result.mark;
-    return {
-      error: result.error,
-      point: mark && (() => markInput(byId<HTMLInputElement>(mark.object), mark.tip)),
-    };
+    const { mark } = result;
+    let point: (() => void) | undefined;
+    if (mark?.object !== undefined) point = () => markInput(byId<HTMLInputElement>(mark.object!), mark.tip);
+    else if (mark?.record !== undefined)
+      point = () => {
+        this.showTab(byId('TabSheet2'));
+        this.grid.markPower(mark.record!, mark.tip);
+      };
+    return { error: result.error, point };
   }
 
   calfriends(): Stopped | undefined {
     const records = this.grid.records.map((r) => ({ name: r[NAME], power: r[POWER], level: r[LEVEL] }));
     const result = this.rules.calculateFriendCircle(records, decimalSeparator());
-    result.values.forEach((value, record) => value !== null && this.grid.setValue(record, value));
+    this.grid.setValues(result.values, result.error !== undefined);
     if (result.error === undefined) return undefined;
     const mark = result.mark;
     return {
       error: result.error,
-      point: mark && (() => markInput(this.grid.powerInput(mark.record), mark.tip)),
+      point: mark && (() => this.grid.markPower(mark.record, mark.tip)),
     };
   }
 
@@ -170,16 +187,26 @@ class Page {
     );
     if (answer !== 'reset') return;
     unmark();
+    showNotes([]);
     for (const input of this.inputs) box(input.object).value = input.initial;
-    for (const output of this.outputs) byId(output.object).textContent = output.initial;
+    for (const output of this.outputs) {
+      byId(output.object).textContent = output.initial;
+      showStale(byId(output.object), false);
+    }
     this.grid.fill();
     this.generals.reset();
     this.save();
   }
 
-  // Caption, a tab and the value, a line a result, as the desktop copies them.
+  // The general's name and each result, as the desktop copies them.
   private allResults(): string {
-    return this.outputs.map((output) => `${output.captionText}\t${byId(output.object).textContent}\n`).join('');
+    return this.rules.allResultsText(
+      this.generals.currentName(),
+      this.outputs.map(({ object }) => ({
+        text: byId(object).textContent ?? '',
+        stale: byId(object).classList.contains('stale'),
+      })),
+    );
   }
 
   // Puts a general into the form; results it lacks keep their texts.
@@ -193,7 +220,11 @@ class Page {
       control.value = text;
     }
     this.grid.setRecords(saved.circle);
-    for (const { object: id } of this.outputs) if (saved.results[id] !== undefined) byId(id).textContent = saved.results[id];
+    // Another general's results: as they were kept, none marked out of date.
+    for (const { object: id } of this.outputs) {
+      if (saved.results[id] !== undefined) byId(id).textContent = saved.results[id];
+      showStale(byId(id), false);
+    }
   }
 
   capture(): SavedGeneral {
@@ -216,17 +247,24 @@ class Page {
     this.generals.save();
   }
 
+  // Shows a page, as the program does when it points at a text there: no
+  // calculation, unlike the player's switch.
+  private showTab(panel: HTMLElement): void {
+    for (const tab of document.querySelectorAll<HTMLButtonElement>('#PageControl1 [role=tab]')) {
+      const shown = tab.getAttribute('aria-controls') === panel.id;
+      tab.setAttribute('aria-selected', String(shown));
+      tab.tabIndex = shown ? 0 : -1;
+      byId(tab.getAttribute('aria-controls')!).hidden = !shown;
+    }
+  }
+
   // The page switch runs the circle's calculation with the new page already
   // on view, after every switch in either direction.
   private setUpTabs(): void {
     const tabs = [...document.querySelectorAll<HTMLButtonElement>('#PageControl1 [role=tab]')];
     const select = (index: number) => {
       if (this.busy || tabs[index].getAttribute('aria-selected') === 'true') return;
-      tabs.forEach((tab, n) => {
-        tab.setAttribute('aria-selected', String(n === index));
-        tab.tabIndex = n === index ? 0 : -1;
-        byId(tab.getAttribute('aria-controls')!).hidden = n !== index;
-      });
+      this.showTab(byId(tabs[index].getAttribute('aria-controls')!));
       tabs[index].focus();
       this.run(() => this.calfriends());
     };
@@ -242,7 +280,20 @@ class Page {
   }
 }
 
-export async function copyText(text: string): Promise<void> {
+// Puts a text on the clipboard; `note` (a status beside the button pressed)
+// says so for a moment.
+export async function copyText(text: string, note?: HTMLElement): Promise<void> {
+  await writeText(text);
+  if (note === undefined) return;
+  note.textContent = COPIED;
+  window.clearTimeout(Number(note.dataset.timer));
+  note.dataset.timer = String(window.setTimeout(() => (note.textContent = ''), COPIED_FOR));
+}
+
+const COPIED = '已复制';
+const COPIED_FOR = 2000; // ms
+
+async function writeText(text: string): Promise<void> {
   try {
     await navigator.clipboard.writeText(text);
   } catch {
@@ -265,6 +316,7 @@ async function main(): Promise<void> {
   page.start();
   document.getElementById('Form1')!.setAttribute('aria-busy', 'false');
   performance.mark('cpc-ready');
+  keepOffline();
 }
 
 void main();

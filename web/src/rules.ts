@@ -19,13 +19,29 @@ export interface RulesModule {
   _BondLevelTexts(): number;
   _ErrorBoxText(pointer: number, units: number): number;
   HEAPU8: Uint8Array;
-  _CircleFileEncoding(pointer: number, bytes: number): number;
+  _CircleLimits(): number;
+  _FileTooLarge(bytes: number): number;
+  _DecodeCircleFile(pointer: number, bytes: number): number;
+  _CellTooLong(pointer: number, units: number): number;
   _ImportCircle(pointer: number, units: number): number;
   _ExportCircle(pointer: number, units: number): number;
+  _CalculatePersonalOverCircle(pointer: number, units: number): number;
+  _CircleValuesCurrent(pointer: number, units: number): number;
+  _CircleFileName(pointer: number, units: number): number;
+  _AllResultsText(pointer: number, units: number): number;
   _GridAnswerUnits(): number;
   _PastedBlock(pointer: number, units: number): number;
   _CopiedBlock(pointer: number, units: number): number;
 }
+
+export interface CircleLimits {
+  bytes: number;
+  records: number;
+  cellChars: number;
+  full: string; // why a full circle takes no more records
+}
+
+export type DecodedFile = { text: string } | { gb18030: true } | { refusal: string };
 
 export type RulesFactory = () => Promise<RulesModule>;
 
@@ -61,6 +77,26 @@ export interface PersonalResult {
   error?: string;
   // The number box whose text stopped the run, and what is wrong with it.
   mark?: { object: string; tip: string };
+}
+
+// A personal run over the whole circle, which adds no value out of date.
+export interface PersonalOverCircleResult {
+  // The texts reached, in the order of the form's outputs; when the run
+  // stopped, the results past them are out of date.
+  texts: string[];
+  error?: string;
+  // The number box, or the circle's record, whose text stopped the run, and
+  // what is wrong with it.
+  mark?: { object?: string; record?: number; tip: string };
+  // Boxes whose texts were taken but may not say what the player meant.
+  notes: { object: string; tip: string }[];
+}
+
+// Whether each record's value is what the circle's calculation gives it as
+// it stands; the first one that is not, with the error and tip to show.
+export interface CircleCurrency {
+  current: boolean[];
+  stale?: { record: number; error: string; tip: string };
 }
 
 export interface BondRecord {
@@ -200,19 +236,75 @@ export class Rules {
     return result;
   }
 
+  // `inputs` as for calculatePersonal; `circle` every record's four cells.
+  calculatePersonalOverCircle(inputs: string[], circle: string[][], separator: string): PersonalOverCircleResult {
+    const [error, object, record, tip, noteCount, ...rest] = this.call(this.module._CalculatePersonalOverCircle, [
+      separator,
+      ...inputs,
+      ...circle.flat(),
+    ]);
+    const notes: { object: string; tip: string }[] = [];
+    const count = Number(noteCount);
+    for (let n = 0; n < count; ++n) notes.push({ object: rest[2 * n] ?? '', tip: rest[2 * n + 1] ?? '' });
+    const result: PersonalOverCircleResult = { texts: rest.slice(2 * count) as string[], notes };
+    if (error !== null && error !== undefined) result.error = error;
+    if (tip !== null && tip !== undefined)
+      result.mark = { object: object ?? undefined, record: record == null ? undefined : Number(record), tip };
+    return result;
+  }
+
+  circleValuesCurrent(circle: string[][], separator: string): CircleCurrency {
+    const [record, error, tip, ...flags] = this.call(this.module._CircleValuesCurrent, [separator, ...circle.flat()]);
+    const currency: CircleCurrency = { current: flags.map((flag) => flag === '1') };
+    if (record !== null && record !== undefined) currency.stale = { record: Number(record), error: error ?? '', tip: tip ?? '' };
+    return currency;
+  }
+
+  // The name the circle's file is offered under, for the general's name.
+  circleFileName(general: string): string {
+    return this.call(this.module._CircleFileName, [general])[0] ?? '';
+  }
+
+  // What 复制全部结果 copies: the general's name, then each result (in the
+  // form's output order) once, the stale ones said so.
+  allResultsText(general: string, results: { text: string; stale: boolean }[]): string {
+    const request = [general, ...results.flatMap(({ text, stale }) => [text, stale ? '1' : '0'])];
+    return this.call(this.module._AllResultsText, request)[0] ?? '';
+  }
+
   bondLevels(): string[] {
     return this.answer(this.module._BondLevelTexts()) as string[];
   }
 
-  // The label of the encoding a CSV file's bytes are to be decoded in.
-  circleFileEncoding(bytes: Uint8Array): string {
+  // The circle's limits: bytes of a file or a pasted text, records, and
+  // characters of a cell.
+  circleLimits(): CircleLimits {
+    const [bytes, records, cellChars, full] = this.answer(this.module._CircleLimits()) as string[];
+    return { bytes: Number(bytes), records: Number(records), cellChars: Number(cellChars), full };
+  }
+
+  // Why a file of `size` bytes is refused unread, or undefined when it may be read.
+  fileTooLarge(size: number): string | undefined {
+    return this.answer(this.module._FileTooLarge(size))[0] ?? undefined;
+  }
+
+  // A CSV file's bytes (at most one over the limit) decoded, or why not;
+  // GB18030 bytes, checked, are the page's to decode.
+  decodeCircleFile(bytes: Uint8Array): DecodedFile {
     const pointer = this.module._malloc(Math.max(1, bytes.length));
     try {
       this.module.HEAPU8.set(bytes, pointer);
-      return this.answer(this.module._CircleFileEncoding(pointer, bytes.length))[0] ?? 'utf-8';
+      const [refusal, gb18030, text] = this.answer(this.module._DecodeCircleFile(pointer, bytes.length));
+      if (refusal !== null && refusal !== undefined) return { refusal };
+      return gb18030 !== null && gb18030 !== undefined ? { gb18030: true } : { text: text ?? '' };
     } finally {
       this.module._free(pointer);
     }
+  }
+
+  // Why a typed name (0) or power (1) is too long, or undefined when it may stay.
+  cellTooLong(column: number, text: string): string | undefined {
+    return this.call(this.module._CellTooLong, [String(column), text])[0] ?? undefined;
   }
 
   // The circle after importing a file's text (null when the bytes would not
@@ -229,12 +321,13 @@ export class Rules {
     return this.call(this.module._ExportCircle, records.flat())[0] ?? '';
   }
 
-  // The clipboard's text pasted at a column (0 name … 3 value) over a
-  // selection of rows x columns cells, by the desktop's rules.
-  pastedBlock(text: string, column: number, rows: number, columns: number): PastedBlock {
+  // The clipboard's text pasted at a record and column (0 name … 3 value)
+  // over a selection of rows x columns cells, by the desktop's rules. A text
+  // over the size limit is refused: only one unit over it is handed on.
+  pastedBlock(text: string, row: number, column: number, rows: number, columns: number): PastedBlock {
     const [refusal, width, ...cells] = this.call(
       this.module._PastedBlock,
-      [text, String(column), String(rows), String(columns)],
+      [text.slice(0, this.circleLimits().bytes + 1), String(column), String(rows), String(columns), String(row)],
       () => this.module._GridAnswerUnits(),
     );
     if (refusal !== null && refusal !== undefined) return { cells: [], refusal };

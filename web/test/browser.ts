@@ -2,7 +2,7 @@
 // browser), and the built page on a plain static server on loopback.
 import { after, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { chromium, type Browser, type BrowserContextOptions, type Page } from 'playwright-core';
+import { chromium, type Browser, type BrowserContext, type BrowserContextOptions, type Page } from 'playwright-core';
 import { spawn, type ChildProcess } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import { createServer } from 'node:net';
@@ -24,12 +24,15 @@ const FLAGS = [
 
 // One browser for a file of tests; each test takes a context of its own, with
 // storage of its own. Playwright gives the browser a fresh profile folder.
+const CHROMIUM = process.env.CPC_CHROMIUM ?? '/usr/bin/chromium';
 export async function launchBrowser(): Promise<Browser> {
-  return chromium.launch({
-    executablePath: process.env.CPC_CHROMIUM ?? '/usr/bin/chromium',
-    args: FLAGS,
-    headless: true,
-  });
+  return chromium.launch({ executablePath: CHROMIUM, args: FLAGS, headless: true });
+}
+
+// A browser on a profile of its own in `folder`, as a player's is: Chromium
+// offers to install a page only outside an incognito context.
+export async function launchWithProfile(folder: string): Promise<BrowserContext> {
+  return chromium.launchPersistentContext(folder, { executablePath: CHROMIUM, args: FLAGS, headless: true, locale: 'zh-CN' });
 }
 
 async function freePort(): Promise<number> {
@@ -48,10 +51,11 @@ export interface Server {
   stop(): void;
 }
 
-// The same plain server scripts/web.sh starts, on a free port.
-export async function serveSite(): Promise<Server> {
+// The same plain server scripts/web.sh starts, on a free port, for the
+// site or a copy of it.
+export async function serveSite(folder = SITE): Promise<Server> {
   const port = await freePort();
-  const child: ChildProcess = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '-d', SITE], {
+  const child: ChildProcess = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '-d', folder], {
     stdio: 'ignore',
   });
   const url = `http://127.0.0.1:${port}/`;
@@ -90,6 +94,12 @@ export async function openPageOf(
   url = site.url(),
 ): Promise<Page> {
   const context = await site.browser().newContext({ locale: 'zh-CN', viewport: { width: 1100, height: 800 }, ...options });
+  return openPageIn(context, url);
+}
+
+// A new page of `context` at `url`, ready for the player; a script error on
+// it fails the test when it closes.
+export async function openPageIn(context: BrowserContext, url: string): Promise<Page> {
   const page = await context.newPage();
   const errors: string[] = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -112,3 +122,19 @@ export async function answerBox(page: Page, button: string): Promise<{ title: st
   await page.locator('#MessageBox:not([open])').waitFor({ state: 'attached' });
   return seen;
 }
+
+// The friend grid draws only the records in view (and a few either side).
+export const recordRow = (record: number) => `#cxGrid1TableView1 tbody tr[data-record="${record}"]`;
+
+// A record's row, once the grid is scrolled so far that it is drawn.
+export async function showRecord(page: Page, record: number): Promise<void> {
+  await page.evaluate((record) => {
+    const drawn = document.querySelector<HTMLElement>('#cxGrid1TableView1 tr[data-record]')!;
+    document.getElementById('cxGrid1')!.scrollTop = record * drawn.offsetHeight;
+  }, record);
+  await page.locator(recordRow(record)).waitFor({ state: 'attached' });
+}
+
+// How many records the circle holds, drawn or not.
+export const recordCount = (page: Page) =>
+  page.$eval('#cxGrid1TableView1', (table) => Number(table.getAttribute('aria-rowcount')) - 1);

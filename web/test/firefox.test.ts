@@ -42,9 +42,17 @@ async function open(url: string, width = 1000, height = 760): Promise<Page> {
 
 const texts = (page: Page, selectors: string[]) =>
   Promise.all(selectors.map((selector) => page.$eval(selector, (e) => e.textContent)));
-const row = (n: number) => `#cxGrid1TableView1 tbody tr:nth-child(${n + 1})`;
+const row = (n: number) => `#cxGrid1TableView1 tbody tr[data-record="${n}"]`;
+const recordCount = (page: Page) =>
+  page.$eval('#cxGrid1TableView1', (table) => Number(table.getAttribute('aria-rowcount')) - 1);
 
 async function fillRecord(page: Page, n: number, name: string, power: string, level: string) {
+  // The grid draws the records in view: scrolled to draw this one.
+  await page.evaluate((n) => {
+    const drawn = document.querySelector<HTMLElement>('#cxGrid1TableView1 tr[data-record]')!;
+    document.getElementById('cxGrid1')!.scrollTop = n * drawn.offsetHeight;
+  }, n);
+  await page.waitForSelector(row(n));
   await page.locator(`${row(n)} td.name input`).fill(name);
   await page.locator(`${row(n)} td.power input`).fill(power);
   await page.select(`${row(n)} td.level select`, level);
@@ -69,7 +77,7 @@ test('the worked example, an error, the circle, page switches, a reload, a GB180
   await page.locator('#Edit2').fill('25000');
 
   await page.click('#Tab2');
-  assert.equal((await page.$$('#cxGrid1TableView1 tbody tr')).length, 100);
+  assert.equal(await recordCount(page), 100);
   assert.deepEqual(await page.$$eval(`${row(0)} td.level option`, (o) => o.map((e) => e.textContent)), ['', ...LEVELS]);
   await fillRecord(page, 0, '张飞', '10000', '亲密');
   await page.click('#Tab1');
@@ -79,10 +87,10 @@ test('the worked example, an error, the circle, page switches, a reload, a GB180
   await page.click('#Tab2');
   await page.focus(`${row(0)} td.name input`);
   await page.click('#InsertRecord');
-  assert.equal((await page.$$('#cxGrid1TableView1 tbody tr')).length, 101);
+  assert.equal(await recordCount(page), 101);
   await page.click('#DeleteRecord');
   await answerBox(page, '是(Y)');
-  assert.equal((await page.$$('#cxGrid1TableView1 tbody tr')).length, 100);
+  assert.equal(await recordCount(page), 100);
 
   await page.reload();
   await page.waitForSelector('main[aria-busy=false]');
@@ -96,7 +104,7 @@ test('the worked example, an error, the circle, page switches, a reload, a GB180
   assert.equal(await answerBox(page, '是(Y)'), '导入的记录将替换朋友圈里现有的记录（可以用 Ctrl+Z 撤销）。继续导入吗？');
   await page.waitForFunction(() => document.querySelector<HTMLInputElement>('tbody td.name input')?.value === '关羽');
   assert.equal(await page.$eval(`${row(1)} td.power input`, (e) => (e as HTMLInputElement).value), '10000');
-  await page.waitForFunction(() => document.querySelector('tbody tr:nth-child(2) td.value')?.textContent === '40');
+  await page.waitForFunction(() => document.querySelector('tbody tr[data-record="1"] td.value')?.textContent === '40');
   await page.close();
 });
 

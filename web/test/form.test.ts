@@ -6,7 +6,7 @@ import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import type { BrowserContextOptions, Page } from 'playwright-core';
 import { Rules, type RulesFactory } from '../src/rules.js';
-import { BUILD, SHOTS, answerBox, openPageOf, useChromiumAndSite } from './browser.js';
+import { BUILD, SHOTS, answerBox, openPageOf, recordRow, showRecord, useChromiumAndSite } from './browser.js';
 
 const chromiumAndSite = useChromiumAndSite();
 
@@ -100,9 +100,11 @@ describe('after an error box', () => {
     test(`a refused power scrolls the grid to its record and marks its cell (${name})`, async () => {
       const page = await openPage({ viewport: { width, height } });
       await page.click('#Tab2');
+      await showRecord(page, 60);
       await page.getByRole('textbox', { name: '羁绊名 第61条', exact: true }).fill('刘备');
       await page.getByRole('textbox', { name: '对方个人战斗力 第61条', exact: true }).fill('1,200');
       await page.getByRole('combobox', { name: '羁绊等级 第61条', exact: true }).selectOption('结拜');
+      await showRecord(page, 0);
       await page.getByRole('textbox', { name: '羁绊名 第1条', exact: true }).focus();
       await page.click('#Button1');
       await answerOk(page);
@@ -136,6 +138,6 @@ test('F9 and Ctrl+Enter calculate the page on view, from a box or a grid cell', 
   await page.getByRole('combobox', { name: '羁绊等级 第1条', exact: true }).selectOption('结拜');
   await page.getByRole('textbox', { name: '对方个人战斗力 第1条', exact: true }).focus();
   await page.keyboard.press('F9');
-  assert.equal(await page.locator('#cxGrid1TableView1 tbody tr:nth-child(1) td.value').textContent(), '0.75');
+  assert.equal(await page.locator(`${recordRow(0)} td.value`).textContent(), '0.75');
   await page.context().close();
 });

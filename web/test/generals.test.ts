@@ -13,7 +13,7 @@ import { join, resolve } from 'node:path';
 import type { BrowserContextOptions, Page } from 'playwright-core';
 import { Rules, type RulesFactory } from '../src/rules.js';
 import { SessionCore, type SavedGeneral, type SavedSession, type SessionModule } from '../src/session.js';
-import { BUILD, SHOTS, answerBox as answerBoxOf, openPageOf, useChromiumAndSite } from './browser.js';
+import { BUILD, SHOTS, answerBox as answerBoxOf, openPageOf, recordCount, recordRow, showRecord, useChromiumAndSite } from './browser.js';
 import { WORKED, OUTPUTS } from './fixtures.js';
 
 const axePath = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
@@ -277,8 +277,10 @@ describe('generals on the page', () => {
           .dispatchEvent(new MouseEvent('dblclick', { bubbles: true }));
     });
     assert.equal(await page.locator('#Edit1').inputValue(), '武将19');
-    assert.equal(await page.locator('#cxGrid1TableView1 tbody tr').count(), 100);
-    assert.equal(await page.locator('#cxGrid1TableView1 tbody tr:nth-child(100) td.name input').inputValue(), '羁绊19-99');
+    assert.equal(await recordCount(page), 100);
+    await page.click('#Tab2');
+    await showRecord(page, 99);
+    assert.equal(await page.locator(`${recordRow(99)} td.name input`).inputValue(), '羁绊19-99');
     await page.context().close();
   });
 

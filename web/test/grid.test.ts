@@ -4,7 +4,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import type { Page } from 'playwright-core';
-import { answerBox, openPageOf, useChromiumAndSite } from './browser.js';
+import { answerBox, openPageOf, recordCount, recordRow, showRecord, useChromiumAndSite } from './browser.js';
 import { GB18030_FILE } from './fixtures.js';
 
 const chromiumAndSite = useChromiumAndSite();
@@ -22,16 +22,20 @@ async function openCircle(): Promise<Page> {
 }
 
 const control = (page: Page, record: number, column: 'name' | 'power' | 'level') =>
-  page.locator(`#cxGrid1TableView1 tbody tr:nth-child(${record + 1}) td.${column}`).locator('input, select');
+  page.locator(`${recordRow(record)} td.${column}`).locator('input, select');
 
-// Every record as its cells: name, power, level, value.
+// The drawn records' cells (name, power, level, value), each at its
+// record's index.
 const cells = (page: Page) =>
-  page.evaluate(() =>
-    [...document.querySelectorAll('#cxGrid1TableView1 tbody tr')].map((row) => [
-      ...[...row.querySelectorAll('input, select')].map((c) => (c as HTMLInputElement).value),
-      row.lastElementChild!.textContent,
-    ]),
-  );
+  page.evaluate(() => {
+    const records: (string | null)[][] = [];
+    for (const row of document.querySelectorAll<HTMLElement>('#cxGrid1TableView1 tbody tr[data-record]'))
+      records[Number(row.dataset.record)] = [
+        ...[...row.querySelectorAll('input, select')].map((c) => (c as HTMLInputElement).value),
+        row.lastElementChild!.textContent,
+      ];
+    return records;
+  });
 
 async function fillRecord(page: Page, record: number, name: string, power: string, level: string) {
   await control(page, record, 'name').fill(name);
@@ -82,13 +86,13 @@ describe('undo and redo', () => {
 
     await control(page, 0, 'name').focus();
     await page.click('#InsertRecord');
-    assert.equal((await cells(page)).length, 101);
+    assert.equal(await recordCount(page), 101);
     assert.equal(await control(page, 1, 'name').inputValue(), '张翼德');
     await page.keyboard.press('Control+Z');
-    assert.equal((await cells(page)).length, 100);
+    assert.equal(await recordCount(page), 100);
     assert.equal(await control(page, 0, 'name').inputValue(), '张翼德');
     await page.keyboard.press('Control+Shift+Z');
-    assert.equal((await cells(page)).length, 101);
+    assert.equal(await recordCount(page), 101);
     await page.keyboard.press('Control+Z');
 
     const before = await cells(page);
@@ -136,15 +140,17 @@ describe('blocks', () => {
     await fillRecord(page, 0, '刘备', '5', '仇敌');
     // Whole rows as a spreadsheet copies them, values and all, past the last record.
     await setClipboard(page, '关羽\t12000\t 結拜\t9999\r\n张飞\t10000\t親密\u3000\t9999\r\n');
+    await showRecord(page, 99);
     await control(page, 99, 'name').focus();
     await page.keyboard.press('Control+V');
     const pasted = await cells(page);
-    assert.equal(pasted.length, 101);
+    assert.equal(await recordCount(page), 101);
     assert.deepEqual(pasted.slice(99), [
       ['关羽', '12000', '结拜', '60'],
       ['张飞', '10000', '亲密', '40'],
     ]);
     assert.equal(await page.locator('td.in-block').count(), 8);
+    await showRecord(page, 0);
 
     // One value fills a selection, pasted in a level cell.
     await setClipboard(page, '夫妻\n');
@@ -171,7 +177,8 @@ describe('blocks', () => {
     // Each paste is a step to undo.
     await page.keyboard.press('Control+Z');
     await page.keyboard.press('Control+Z');
-    assert.equal((await cells(page)).length, 100);
+    assert.equal(await recordCount(page), 100);
+    await showRecord(page, 0);
     assert.deepEqual((await cells(page))[0], ['刘备', '5', '仇敌', '-0.025']);
     await page.context().close();
   });
@@ -192,7 +199,7 @@ describe('blocks', () => {
     const shade = () =>
       page.evaluate(() => ({
         block: getComputedStyle(document.querySelector('td.in-block')!).backgroundColor,
-        other: getComputedStyle(document.querySelector('tbody tr:nth-child(5) td.name')!).backgroundColor,
+        other: getComputedStyle(document.querySelector('tbody tr[data-record="4"] td.name')!).backgroundColor,
       }));
     const normal = await shade();
     assert.notEqual(normal.block, normal.other);

@@ -5,7 +5,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import type { BrowserContextOptions, Page } from 'playwright-core';
-import { SHOTS, SINGLE_FILE, answerBox, openPageOf, useChromiumAndSite } from './browser.js';
+import { SHOTS, SINGLE_FILE, answerBox, openPageOf, recordCount, recordRow, showRecord, useChromiumAndSite } from './browser.js';
 import { GB18030_FILE, LEVELS, OUTPUTS, UTF16_FILE, WORKED } from './fixtures.js';
 
 const chromiumAndSite = useChromiumAndSite();
@@ -16,7 +16,7 @@ const openPage = (options: BrowserContextOptions = {}, url = chromiumAndSite.url
 const texts = (page: Page, selectors: string[]) =>
   Promise.all(selectors.map((selector) => page.locator(selector).textContent()));
 const cell = (page: Page, record: number, column: 'name' | 'power' | 'level' | 'value') =>
-  page.locator(`#cxGrid1TableView1 tbody tr:nth-child(${record + 1}) td.${column}`);
+  page.locator(`${recordRow(record)} td.${column}`);
 
 async function fillRecord(page: Page, record: number, name: string, power: string, level: string) {
   await cell(page, record, 'name').locator('input').fill(name);
@@ -56,7 +56,7 @@ describe('the personal page', () => {
     await page.context().close();
   });
 
-  test('the results copy as caption, tab, value lines', async () => {
+  test('the results copy as the name, then caption, tab, value lines, each once; the page says 已复制 a moment', async () => {
     const page = await openPage();
     await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
     await page.click('#Button2');
@@ -64,8 +64,11 @@ describe('the personal page', () => {
     const copied = await page.evaluate(() => navigator.clipboard.readText());
     assert.equal(
       copied,
-      '总计\t93.1\n属性\t93.1\n功勋\t12.5\n技能\t23.1\n战技\t10\n兵种适应\t30\n合计\t168.7\n朋友圈\t0\n总战斗力\t168.7\n',
+      '武将名称\t美丽的你\n属性\t93.1\n功勋\t12.5\n技能\t23.1\n战技\t10\n兵种适应\t30\n合计\t168.7\n朋友圈\t0\n总战斗力\t168.7\n',
     );
+    const note = page.getByRole('status').filter({ hasText: '已复制' });
+    assert.equal(await note.isVisible(), true);
+    await note.waitFor({ state: 'hidden' });
     await page.context().close();
   });
 });
@@ -74,29 +77,30 @@ describe('the friend circle', () => {
   test('100 records, the six levels, values by Calculation, and insert and delete with confirmation', async () => {
     const page = await openPage();
     await page.click('#Tab2');
-    const rows = page.locator('#cxGrid1TableView1 tbody tr');
-    assert.equal(await rows.count(), 100);
+    assert.equal(await recordCount(page), 100);
     assert.deepEqual(await page.locator('thead th').allTextContents(), ['序号', '羁绊名', '对方个人战斗力', '羁绊等级', '值']);
     assert.deepEqual(await cell(page, 0, 'level').locator('option').allTextContents(), ['', ...LEVELS]);
+    await showRecord(page, 99);
     assert.equal(await cell(page, 99, 'value').textContent(), '0');
+    await showRecord(page, 0);
 
     await fillRecord(page, 0, '关羽', '12345', '仇敌');
     await fillRecord(page, 1, '张飞', '10000', '亲密');
     await page.click('#Button1');
-    assert.deepEqual(await texts(page, ['tbody tr:nth-child(1) td.value', 'tbody tr:nth-child(2) td.value']), ['-61.725', '40']);
+    assert.deepEqual(await texts(page, [`${recordRow(0)} td.value`, `${recordRow(1)} td.value`]), ['-61.725', '40']);
 
     // Insert goes before the current record; delete asks, and No keeps it.
     await cell(page, 1, 'name').locator('input').focus();
     await page.click('#InsertRecord');
-    assert.equal(await rows.count(), 101);
+    assert.equal(await recordCount(page), 101);
     assert.equal(await cell(page, 1, 'name').locator('input').inputValue(), '');
     assert.equal(await cell(page, 2, 'name').locator('input').inputValue(), '张飞');
     await page.click('#DeleteRecord');
     assert.deepEqual(await answerBox(page, '否(N)'), { title: '确认', text: '删除这条记录吗？', buttons: ['是(Y)', '否(N)'] });
-    assert.equal(await rows.count(), 101);
+    assert.equal(await recordCount(page), 101);
     await page.click('#DeleteRecord');
     await answerBox(page, '是(Y)');
-    assert.equal(await rows.count(), 100);
+    assert.equal(await recordCount(page), 100);
     assert.equal(await cell(page, 1, 'name').locator('input').inputValue(), '张飞');
 
     // A power that is no integer stops the run at its record.
@@ -104,7 +108,7 @@ describe('the friend circle', () => {
     await fillRecord(page, 3, '马超', '1000', '结拜');
     await page.click('#Button1');
     assert.equal((await answerBox(page, 'OK')).text, "'12.5' is not a valid integer value.");
-    assert.deepEqual(await texts(page, ['tbody tr:nth-child(3) td.value', 'tbody tr:nth-child(4) td.value']), ['0', '0']);
+    assert.deepEqual(await texts(page, [`${recordRow(2)} td.value`, `${recordRow(3)} td.value`]), ['0', '0']);
     await page.context().close();
   });
 
@@ -127,12 +131,13 @@ describe('the friend circle', () => {
 
 describe('CSV files', () => {
   const file = (name: string, buffer: Buffer) => ({ name, mimeType: 'text/csv', buffer });
+  // The first 20 records' cells (the grid draws the records in view).
   const gridCells = (page: Page) =>
     page.evaluate(() =>
-      [...document.querySelectorAll('#cxGrid1TableView1 tbody tr')].map((row) => [
+      [...document.querySelectorAll('#cxGrid1TableView1 tbody tr[data-record]')].map((row) => [
         ...[...row.querySelectorAll('input, select')].map((c) => (c as HTMLInputElement).value),
         row.lastElementChild!.textContent,
-      ]),
+      ]).slice(0, 20),
     );
 
   test('export then import restores every cell; GB18030 and UTF-16 files read and calculate; a bad file is refused whole', async () => {
@@ -142,12 +147,14 @@ describe('CSV files', () => {
     await fillRecord(page, 2, '张飞', '-5', '仇敌');
     await page.click('#Button1');
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#ExportCsv')]);
-    assert.equal(download.suggestedFilename(), '朋友圈.csv');
+    // The header and the records that hold something, named after the general.
+    assert.equal(download.suggestedFilename(), '朋友圈-美丽的你.csv');
     const exported = readFileSync(await download.path());
-    const expectedStart = '\uFEFF羁绊名,对方个人战斗力,羁绊等级,\r\n"关羽, ""云长""",12000,结拜,60\r\n,,,0\r\n张飞,-5,仇敌,0.025\r\n';
-    assert.equal(exported.toString('utf8').slice(0, expectedStart.length), expectedStart);
+    assert.equal(
+      exported.toString('utf8'),
+      '\uFEFF羁绊名,对方个人战斗力,羁绊等级,\r\n"关羽, ""云长""",12000,结拜,60\r\n张飞,-5,仇敌,0.025\r\n',
+    );
     assert.deepEqual([...exported.subarray(0, 3)], [0xef, 0xbb, 0xbf]);
-    const before = await gridCells(page);
 
     await page.setInputFiles('#CsvFile', file('gb.csv', GB18030_FILE));
     await answerBox(page, '是(Y)');
@@ -156,15 +163,21 @@ describe('CSV files', () => {
       ['张飞', '10000', '亲密', '40'],
       ['', '', '', '0'],
     ]);
-    assert.equal((await gridCells(page)).length, 100);
+    assert.equal(await recordCount(page), 100);
 
     await page.setInputFiles('#CsvFile', file('utf16.csv', UTF16_FILE));
     await answerBox(page, '是(Y)');
     assert.deepEqual((await gridCells(page))[0], ['甲', '1', '仇敌', '-0.005']);
 
+    // Every record that held something comes back, in order.
     await page.setInputFiles('#CsvFile', file('round.csv', exported));
     await answerBox(page, '是(Y)');
-    assert.deepEqual(await gridCells(page), before);
+    const before = await gridCells(page);
+    assert.deepEqual(before.slice(0, 3), [
+      ['关羽, "云长"', '12000', '结拜', '60'],
+      ['张飞', '-5', '仇敌', '0.025'],
+      ['', '', '', '0'],
+    ]);
 
     await page.setInputFiles('#CsvFile', file('bad.csv', Buffer.from('甲,1,亲密\n乙,2,朋友\n')));
     assert.deepEqual(await answerBox(page, 'OK'), {

@@ -25,7 +25,7 @@ async function shown(page: Page, records: number): Promise<{ inputs: Record<stri
   return page.evaluate(
     ({ names, records }) => ({
       inputs: Object.fromEntries(names.map((name) => [name, (document.getElementById(name) as HTMLInputElement).value])),
-      circle: [...document.querySelectorAll('#cxGrid1TableView1 tbody tr')].slice(0, records).map((row) =>
+      circle: [...document.querySelectorAll('#cxGrid1TableView1 tbody tr[data-record]')].slice(0, records).map((row) =>
         [...row.querySelectorAll('td')].map(
           (cell) => cell.querySelector<HTMLInputElement | HTMLSelectElement>('input, select')?.value ?? cell.textContent ?? '',
         ),
@@ -109,7 +109,7 @@ test('a link made by the page earlier opens; damaged and newer ones are refused'
 test("a friend's link pasted into the circle becomes a bond at the level picked", async () => {
   const page = await openPageOf(site);
   await page.click('#Tab2');
-  const power = page.locator('#cxGrid1TableView1 tbody tr').nth(2).locator('input').nth(1);
+  const power = page.locator('#cxGrid1TableView1 tbody tr[data-record]').nth(2).locator('input').nth(1);
   await power.focus();
   await page.evaluate((text) => {
     const data = new DataTransfer();
@@ -121,7 +121,7 @@ test("a friend's link pasted into the circle becomes a bond at the level picked"
   assert.equal(await page.textContent('#FriendCardText'), '赵云：个人战斗力 167');
   await page.selectOption('#FriendCardLevel', '亲密');
   await dialog.getByRole('button', { name: '添加羁绊' }).click();
-  await page.waitForFunction(() => document.querySelectorAll('#cxGrid1TableView1 tbody tr')[2].querySelector('input')!.value !== '');
+  await page.waitForFunction(() => document.querySelectorAll('#cxGrid1TableView1 tbody tr[data-record]')[2].querySelector('input')!.value !== '');
   const cells = await shown(page, 3);
   assert.deepEqual(cells.circle[2], ['赵云', '167', '亲密', '0.668']);
   await page.context().close();

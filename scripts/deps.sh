@@ -3,12 +3,12 @@
 # Usage: scripts/deps.sh build|test|windows|web
 set -euo pipefail
 
-build_pkgs=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libcsv-dev nlohmann-json3-dev fonts-noto-cjk)
+build_pkgs=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libcsv-dev nlohmann-json3-dev libqrencode-dev zlib1g-dev fonts-noto-cjk)
 # The tests; the aarch64 cross compiler and qemu-user run the Qt-free ones
 # on that processor, with GoogleTest built from Debian's source.
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
            desktop-file-utils appstream dpkg-dev file strace
-           g++-aarch64-linux-gnu qemu-user googletest)
+           g++-aarch64-linux-gnu qemu-user googletest zbar-tools)
 # The Windows build (scripts/windows.sh): the cross compiler, the tools of
 # the .ico and the installer, Wine and a virtual X server for the tests.
 windows_pkgs=(g++-mingw-w64-x86-64-posix ninja-build dpkg-dev libgtest-dev icoutils nsis zip
@@ -17,7 +17,7 @@ windows_pkgs=(g++-mingw-w64-x86-64-posix ninja-build dpkg-dev libgtest-dev icout
 # The web page (scripts/web.sh): the rules as WebAssembly and their tests
 # under Node, the native rules beside them, the browser of its checks, and
 # rsvg-convert for the page's icons, drawn from the program's own.
-web_pkgs=(cmake g++ make libgtest-dev nlohmann-json3-dev emscripten dpkg-dev python3 chromium firefox-esr fonts-noto-cjk
+web_pkgs=(cmake g++ make libgtest-dev nlohmann-json3-dev libqrencode-dev emscripten dpkg-dev python3 chromium firefox-esr fonts-noto-cjk
           librsvg2-bin)
 
 want=("${build_pkgs[@]}")

@@ -11,8 +11,8 @@
 #   tips as text, the grid's keys and drawn records, the page as an app
 #   (installability, offline, a new build taken whole), a touch phone's
 #   keyboard, totals in view and reflow, and axe-core on both pages in the
-#   light and dark schemes and forced colours (screenshots go to
-#   build/web/screenshots);
+#   light and dark schemes and forced colours, share links with their QR
+#   codes (zbarimg) (screenshots go to build/web/screenshots);
 # - the player's steps again in Debian's Firefox ESR, through puppeteer-core.
 # Runs as root or not, with no display; the tests get a scratch home.
 # The native rules' driver of the same-bits check is CPC_RULES_DRIVER when
@@ -51,7 +51,7 @@ step "Same bits, the page in Chromium and Firefox ESR, accessibility"
 cd "$root"
 # One file at a time, in this order: the browsers would compete for 2 cores.
 failed=()
-for check in same-bits page form grid figures files generals advice safety app phone accessibility firefox; do
+for check in same-bits page form grid figures files generals advice share safety app phone accessibility firefox; do
   CPC_WEB_BUILD="$build" node --test "web/.out/test/$check.test.js" || failed+=("$check")
 done
 if ((${#failed[@]})); then

@@ -22,7 +22,7 @@ step "Debian packages"
 
 step "Static Qt for Windows"
 qt=$("$win/build-qt.sh" "$cache")
-step "GoogleTest and libcsv for Windows"
+step "GoogleTest, libcsv and libqrencode for Windows"
 deps=$("$win/build-deps.sh" "$cache")
 
 # One tree for the program, its tests and the bare window of the start-up

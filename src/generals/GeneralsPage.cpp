@@ -2,12 +2,16 @@
 
 #include "form/FormFields.h"
 #include "front_core/generals.h"
+#include "front_core/share_link.h"
+#include "rules/friend_circle.h"
 #include "form/FormState.h"
 #include "generals/Generals.h"
 #include "generals/SessionFile.h"
 #include "generals/SessionKeeper.h"
+#include "generals/ShareLinks.h"
 #include "Unit1.h"
 #include "platform/Application.h"
+#include "platform/LocaleFormat.h"
 #include "grid/CsvText.h"
 
 #include <QApplication>
@@ -19,6 +23,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
@@ -74,6 +79,8 @@ GeneralsPage::GeneralsPage(TForm1 *form, SessionKeeper *keeper)
     files->addStretch();
     addButton(files, "ExportSession", u"导出存档…"_s, &GeneralsPage::exportSession);
     addButton(files, "ImportSession", u"导入存档…"_s, &GeneralsPage::importSession);
+    addButton(files, "ShareGeneral", u"分享链接"_s, &GeneralsPage::shareSelected);
+    addButton(files, "OpenShareLink", u"打开分享链接…"_s, &GeneralsPage::openShareLink);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
@@ -88,6 +95,7 @@ GeneralsPage::GeneralsPage(TForm1 *form, SessionKeeper *keeper)
     connect(keeper->generals(), &Generals::changed, this, &GeneralsPage::refreshIfShown);
     connect(form, &TForm1::calculated, this, &GeneralsPage::refreshIfShown);
     form->PageControl1->addTab(this, u"武将对比"_s);
+    form->cxGrid1->setPasteFilter([this](const QString &text) { return friendCard(text); });
     refresh();
 }
 
@@ -192,18 +200,19 @@ void GeneralsPage::removeSelected()
         return;
     const qsizetype index = selected();
     const QString name = formstate::Name(generals->at(index));
-    if (askRemove(u"删除武将“%1”？它的输入和朋友圈将一并删除。"_s.arg(name)))
+    if (ask(u"删除武将"_s, u"删除武将“%1”？它的输入和朋友圈将一并删除。"_s.arg(name), u"RemoveGeneralBox"_s, u"删除"_s, false))
         generals->remove(index);
 }
 
-bool GeneralsPage::askRemove(const QString &question)
+bool GeneralsPage::ask(const QString &title, const QString &question, const QString &objectName, const QString &yesText,
+                       bool yesByDefault)
 {
-    QMessageBox box(QMessageBox::Question, u"删除武将"_s, question, QMessageBox::NoButton, this);
-    box.setObjectName(u"RemoveGeneralBox"_s);
+    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::NoButton, this);
+    box.setObjectName(objectName);
     box.setTextFormat(Qt::PlainText);
-    QPushButton *yes = box.addButton(u"删除"_s, QMessageBox::AcceptRole);
+    QPushButton *yes = box.addButton(yesText, QMessageBox::AcceptRole);
     QPushButton *no = box.addButton(u"取消"_s, QMessageBox::RejectRole);
-    box.setDefaultButton(no);
+    box.setDefaultButton(yesByDefault ? yes : no);
     box.setEscapeButton(no);
     Application->ExecBox(box);
     return box.clickedButton() == yes;
@@ -304,4 +313,115 @@ bool GeneralsPage::importSessionFile(const QString &path)
     warn(u"导入存档"_s, u"无法导入存档“%1”：%2。"_s.arg(QDir::toNativeSeparators(path), session::Explained(reason)),
          u"ImportSessionBox"_s);
     return false;
+}
+
+void GeneralsPage::shareSelected()
+{
+    const QString link = sharelink::LinkOf(keeper_->generals()->at(selected()));
+    QDialog dialog(this);
+    dialog.setObjectName(u"ShareDialog"_s);
+    dialog.setWindowTitle(u"分享链接"_s);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(u"把链接发给朋友，或用手机扫描二维码："_s, &dialog));
+    auto *edit = new QLineEdit(link, &dialog);
+    edit->setObjectName(u"ShareLinkEdit"_s);
+    edit->setReadOnly(true);
+    edit->setCursorPosition(0);
+    layout->addWidget(edit);
+    auto *code = new QLabel(&dialog);
+    code->setObjectName(u"ShareQrLabel"_s);
+    code->setAccessibleName(u"二维码"_s);
+    code->setAlignment(Qt::AlignCenter);
+    code->setPixmap(QPixmap::fromImage(sharelink::QrImage(link, 4)));
+    layout->addWidget(code);
+    auto *row = new QHBoxLayout;
+    const auto addButton = [&](const char *name, const QString &text, auto action) {
+        auto *button = new QPushButton(text, &dialog);
+        button->setObjectName(QLatin1StringView(name));
+        connect(button, &QPushButton::clicked, &dialog, action);
+        row->addWidget(button);
+    };
+    addButton("CopyShareLink", u"复制链接"_s, [link] { QApplication::clipboard()->setText(link); });
+    addButton("SaveShareQr", u"保存二维码…"_s, [this, link, &dialog] {
+        QFileDialog files(&dialog, u"保存二维码"_s, form_->cxGrid1->dialogFolder(), u"PNG 图片 (*.png)"_s);
+        files.setAcceptMode(QFileDialog::AcceptSave);
+        files.setDefaultSuffix(u"png"_s);
+        files.selectFile(u"二维码.png"_s);
+        if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty())
+            return;
+        const QString path = files.selectedFiles().constFirst();
+        form_->cxGrid1->setLastFolder(QFileInfo(path).absolutePath());
+        saveQrFile(path, link);
+    });
+    row->addStretch();
+    addButton("CloseShareDialog", u"关闭"_s, &QDialog::accept);
+    layout->addLayout(row);
+    Application->ExecBox(dialog);
+}
+
+bool GeneralsPage::saveQrFile(const QString &path, const QString &link)
+{
+    // Eight pixels a module: a printed or photographed code stays sharp.
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && sharelink::QrImage(link, 8).save(&file, "PNG") && file.commit())
+        return true;
+    warn(u"保存二维码"_s, u"无法写入文件“%1”：%2"_s.arg(QDir::toNativeSeparators(path), file.errorString()), {});
+    return false;
+}
+
+void GeneralsPage::openShareLink()
+{
+    QInputDialog dialog(this);
+    dialog.setObjectName(u"OpenShareLinkDialog"_s);
+    dialog.setWindowTitle(u"打开分享链接"_s);
+    dialog.setLabelText(u"粘贴分享链接："_s);
+    dialog.setTextValue(QApplication::clipboard()->text().trimmed());
+    dialog.setOkButtonText(u"打开"_s);
+    dialog.setCancelButtonText(u"取消"_s);
+    if (Application->ExecBox(dialog) == QDialog::Accepted)
+        openShareLinkText(dialog.textValue());
+}
+
+bool GeneralsPage::openShareLinkText(const QString &text)
+{
+    sharelink::Opened opened = sharelink::Open(text);
+    if (opened.general && !formstate::Fits(*form_, *opened.general))
+        opened = {std::nullopt, session::ToQString(frontcore::ShareRefusal(frontcore::ShareStatus::Damaged))};
+    if (!opened.general) {
+        warn(u"打开分享链接"_s, opened.refusal, u"OpenShareLinkBox"_s);
+        return false;
+    }
+    const QString question = u"添加武将“%1”？它会加在现有武将之后，不会覆盖任何武将。"_s.arg(formstate::Name(*opened.general));
+    if (!ask(u"打开分享链接"_s, question, u"AddSharedGeneralBox"_s, u"添加"_s, true))
+        return false;
+    keeper_->generals()->add(*opened.general);
+    return true;
+}
+
+std::optional<QString> GeneralsPage::friendCard(const QString &text)
+{
+    if (!frontcore::HoldsShareLink(text.toStdU16String()))
+        return std::nullopt;
+    const sharelink::Opened opened = sharelink::Open(text);
+    const frontcore::FriendCard card =
+        opened.general ? frontcore::FriendCardOf(session::ToCore(*opened.general), FormatSettings)
+                       : frontcore::FriendCard{{}, {}, opened.refusal.toStdU16String()};
+    if (!card.refusal.empty()) {
+        warn(u"粘贴"_s, session::ToQString(card.refusal), u"FriendCardBox"_s);
+        return QString();
+    }
+    QInputDialog dialog(this);
+    dialog.setObjectName(u"FriendCardDialog"_s);
+    dialog.setWindowTitle(u"朋友的分享链接"_s);
+    dialog.setLabelText(u"%1：个人战斗力 %2\n羁绊等级："_s.arg(session::ToQString(card.name), session::ToQString(card.power)));
+    QStringList levels;
+    for (const std::u16string_view level : rules::BondLevelTexts())
+        levels << session::ToQString(level);
+    dialog.setComboBoxItems(levels);
+    dialog.setOkButtonText(u"添加羁绊"_s);
+    dialog.setCancelButtonText(u"取消"_s);
+    if (Application->ExecBox(dialog) != QDialog::Accepted)
+        return QString();
+    return csvtext::writeText({{session::ToQString(card.name), session::ToQString(card.power), dialog.textValue()}}, '\t',
+                              u"\n"_s);
 }

@@ -11,6 +11,12 @@
 // tab-separated lines, caption first, and exports as a CSV file. Buttons act
 // on the column selected, else on the current general.
 //
+// A general travels as a link (generals/ShareLinks.h): 分享链接 shows the
+// selected general's link and QR code in a small dialog, from where the
+// code saves as a PNG file; 打开分享链接… takes a pasted link and, after
+// asking, adds its general after the ones there. A link pasted into the
+// friend circle becomes a bond, at the level the player picks.
+//
 // The whole session (every general) exports as one session file, and a
 // session file (either version) imports: its generals come after the ones
 // there, and a file that cannot be used is refused with the reason.
@@ -18,6 +24,8 @@
 #include <QList>
 #include <QStringList>
 #include <QWidget>
+
+#include <optional>
 
 class QPushButton;
 class QTableWidget;
@@ -50,6 +58,15 @@ public:
     bool exportSessionFile(const QString &path);
     void importSession();
     bool importSessionFile(const QString &path);
+    void shareSelected();
+    bool saveQrFile(const QString &path, const QString &link);
+    void openShareLink();
+    // Refuses a link that cannot be used; asks before adding its general.
+    bool openShareLinkText(const QString &text);
+    // A friend's link pasted into the circle: after the player picks the
+    // level, the bond's cells (name, personal total, level); "" when refused
+    // or cancelled; none when the text holds no link.
+    std::optional<QString> friendCard(const QString &text);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -59,7 +76,9 @@ private:
     void refreshIfShown();
     // The selected general's index, else the current one's.
     qsizetype selected() const;
-    bool askRemove(const QString &question);
+    // A question whose other answer is 取消.
+    bool ask(const QString &title, const QString &question, const QString &objectName, const QString &yesText,
+             bool yesByDefault);
     void warn(const QString &title, const QString &text, const QString &objectName);
 
     TForm1 *form_;

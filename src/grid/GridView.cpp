@@ -318,12 +318,20 @@ void GridView::pasteCells()
     // grid at the start. One value fills the whole block.
     const QRect block = selectedBlock();
     const int row = block.isEmpty() ? 0 : block.top();
-    const int column = block.isEmpty() ? 0 : block.left();
-    const QString text = QApplication::clipboard()->text();
+    int column = block.isEmpty() ? 0 : block.left();
+    QSize selected = block.size();
+    QString text = QApplication::clipboard()->text();
+    if (std::optional<QString> record = pasteFilter_ ? pasteFilter_(text) : std::nullopt) {
+        if (record->isEmpty())
+            return;
+        text = *record;
+        column = 0;
+        selected = {1, 1};
+    }
     gridtransfer::Pasted pasted;
     recorded(u"粘贴"_s, [&] {
-        pasted = gridtransfer::pasteBlock(*columns_->DataController(), row, column, block.height(), block.width(), text,
-                                          fileFormat_);
+        pasted = gridtransfer::pasteBlock(*columns_->DataController(), row, column, selected.height(), selected.width(),
+                                          text, fileFormat_);
     });
     if (!pasted.error.isEmpty()) {
         showRefusal(u"粘贴"_s, pasted.error);

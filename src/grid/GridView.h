@@ -34,6 +34,9 @@
 #include <QRect>
 #include <QTableView>
 
+#include <functional>
+#include <optional>
+
 // Users of the view work with its columns and model: one include.
 #include "grid/GridColumns.h"
 #include "grid/GridTransfer.h"
@@ -54,6 +57,13 @@ public:
     // What the records are as a file, and how a list cell's text is read;
     // until it is set the grid imports nothing.
     void setFileFormat(const gridtransfer::FileFormat &format) { fileFormat_ = format; }
+
+    // Turns a pasted text into a record's cells (tab-separated) to paste at
+    // the start of the record the paste lands on, e.g. a friend's share link
+    // as a bond; none: the text pastes as it is; an empty text: nothing is
+    // pasted (the filter told the user why, or the user cancelled).
+    using PasteFilter = std::function<std::optional<QString>(const QString &text)>;
+    void setPasteFilter(PasteFilter filter) { pasteFilter_ = std::move(filter); }
 
     // The context menu's commands, also bound to Insert, Ctrl+Delete, Ctrl+C,
     // Ctrl+V, Ctrl+O and Ctrl+S.
@@ -146,6 +156,7 @@ private:
 
     GridColumns *columns_;
     gridtransfer::FileFormat fileFormat_;
+    PasteFilter pasteFilter_;
     QAction *insertRecordAction_;
     QAction *deleteRecordAction_;
     QAction *copyAction_;

@@ -2,7 +2,7 @@
 // general's own inputs, circle and results across switches, the table on the
 // clipboard and in a CSV file, and all of them across restarts.
 
-#include "WindowTest.h"
+#include "GeneralsWindow.h"
 
 #include "form/FormState.h"
 #include "generals/Generals.h"
@@ -29,12 +29,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run {
-    TForm1 *form = nullptr;
-    SessionKeeper *keeper = nullptr;
-    GeneralsPage *page = nullptr;
-    Generals *generals() const { return keeper->generals(); }
-};
+using Run = GeneralsWindow;
 
 // Closes the window, so its last save lands before its folder goes.
 void closeWindow()
@@ -43,19 +38,7 @@ void closeWindow()
     Form1 = nullptr;
 }
 
-// The window as the program starts it, over `folder`.
-Run start(const QString &folder)
-{
-    delete Form1;
-    Form1 = nullptr;
-    Run run;
-    run.form = new TForm1();
-    run.keeper = new SessionKeeper(run.form, folder, false);
-    run.page = new GeneralsPage(run.form, run.keeper);
-    showActive(run.form);
-    settle();
-    return run;
-}
+Run start(const QString &folder) { return startGeneralsWindow(folder); }
 
 // Presses one of the page's buttons; a dialog it opens is answered by
 // `answer`, run once the dialog is up.

@@ -9,7 +9,9 @@
 //   the 武将对比 table), its whole handler;
 // - a circle of 10,000 records: its import (from the file's choice to the
 //   records drawn with their values), the circle's Calculation, a page switch
-//   either way and the personal Calculation over it, each its whole handler.
+//   either way and the personal Calculation over it, each its whole handler;
+// - opening a share link of a general of 100 bonds: from 打开 to the
+//   question, after the link is inflated, read and checked.
 // Figures only: the targets are printed beside them, never enforced.
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
@@ -121,6 +123,37 @@ try {
       `slowest ${Math.max(...switches).toFixed(1)} ms of ${switches.length} (target: under 50 ms)`,
   );
 
+  await page.click('#ShareGeneral');
+  await page.locator('#ShareDialog[open]').waitFor();
+  const link = await page.inputValue('#ShareLinkText');
+  await page.locator('#ShareDialog').getByRole('button', { name: '关闭' }).click();
+  const opens: number[] = [];
+  for (let run = 0; run < 10; ++run) {
+    await page.click('#OpenShareLink');
+    await page.fill('#OpenShareText', link);
+    opens.push(
+      await page.evaluate(
+        () =>
+          new Promise<number>((resolve) => {
+            const box = document.getElementById('MessageBox')!;
+            const start = performance.now();
+            new MutationObserver((_, observer) => {
+              if (!box.hasAttribute('open')) return;
+              observer.disconnect();
+              resolve(performance.now() - start);
+            }).observe(box, { attributes: true });
+            document.querySelector<HTMLButtonElement>('#OpenShareDialog button[value=ok]')!.click();
+          }),
+      ),
+    );
+    const asked = await page.textContent('#MessageText');
+    if (!asked?.startsWith('添加武将')) throw new Error(`the link was not offered: ${asked}`);
+    await page.locator('#MessageBox').getByRole('button', { name: '取消' }).click();
+  }
+  console.log(
+    `opening a share link of 100 bonds (${link.length} characters): median ${median(opens).toFixed(1)} ms, ` +
+      `slowest ${Math.max(...opens).toFixed(1)} ms of ${opens.length} (target: under 100 ms)`,
+  );
   await bigCircle(browser);
 } finally {
   await browser.close();

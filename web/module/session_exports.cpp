@@ -21,6 +21,8 @@
 #include "front_core/delimited.h"
 #include "front_core/generals.h"
 #include "front_core/session_format.h"
+#include "front_core/share_link.h"
+#include "front_core/share_qr.h"
 #include "number_text/errors.h"
 #include "text_list.h"
 
@@ -142,6 +144,23 @@ std::u16string StatusText(frontcore::ReadStatus status)
 std::u16string JsonText(const SavedSession &session)
 {
     return numtext::FromUtf8(frontcore::SessionToJson(session));
+}
+
+// Bytes as a text of one unit a byte, as the page hands them to and takes
+// them from its CompressionStream.
+std::u16string ByteUnits(std::string_view bytes)
+{
+    std::u16string units;
+    for (const char byte : bytes)
+        units += char16_t(static_cast<unsigned char>(byte));
+    return units;
+}
+
+std::string Bytes(std::u16string_view units) { return std::string(units.begin(), units.end()); }
+
+std::u16string ShareStatusText(frontcore::ShareStatus status)
+{
+    return status == frontcore::ShareStatus::Ok ? u"ok" : status == frontcore::ShareStatus::Newer ? u"newer" : u"damaged";
 }
 
 }  // namespace
@@ -280,6 +299,64 @@ EMSCRIPTEN_KEEPALIVE const char16_t *GeneralsCommand(const char16_t *units, std:
     if (shows)
         out.General(generals.At(generals.Current()));
     return Answer(out, extra);
+}
+
+// A general as a share link (front_core/share_link.h); bytes cross as texts
+// of one unit a byte. In: the command, then its arguments.
+//   payload GENERAL       out: the payload to deflate
+//   link ADDRESS DEFLATED out: the link
+//   fragment LINK         out: status ("ok", "damaged", "newer"), the
+//                         refusal (empty when ok), the payload to inflate
+//   general PAYLOAD       out: status, refusal, then, when ok, the general
+//   qr LINK               out: version (0: none), modules a side, then the
+//                         modules row by row as "1" dark and "0" light
+//   card SEPARATOR GENERAL out: name, power, refusal (empty when a bond)
+//   holds TEXT            out: "1" when the text holds a link, else ""
+//   limits                out: the largest payload to inflate, the quiet
+//                         zone's modules
+EMSCRIPTEN_KEEPALIVE const char16_t *ShareCommand(const char16_t *units, std::size_t count)
+{
+    Reader in(units, count);
+    const std::u16string command = in.Next();
+    Writer out;
+    if (command == u"payload") {
+        out.Add(ByteUnits(frontcore::SharePayload(in.General())));
+    } else if (command == u"link") {
+        const std::u16string address = in.Next();
+        out.Add(frontcore::ShareLink(address, Bytes(in.Next())));
+    } else if (command == u"fragment") {
+        const frontcore::ShareData data = frontcore::ShareFragmentData(in.Next());
+        out.Add(ShareStatusText(data.status));
+        out.Add(frontcore::ShareRefusal(data.status));
+        out.Add(ByteUnits(data.deflated));
+    } else if (command == u"general") {
+        const frontcore::SharedGeneralResult read = frontcore::SharedGeneral(Bytes(in.Next()));
+        out.Add(ShareStatusText(read.status));
+        out.Add(frontcore::ShareRefusal(read.status));
+        if (read.status == frontcore::ShareStatus::Ok)
+            out.General(read.general);
+    } else if (command == u"qr") {
+        const frontcore::QrCode code = frontcore::ShareQrCode(in.Next());
+        out.Number(std::size_t(code.version));
+        out.Number(std::size_t(code.size));
+        std::u16string modules;
+        for (const bool dark : code.dark)
+            modules += dark ? u'1' : u'0';
+        out.Add(modules);
+    } else if (command == u"card") {
+        const std::u16string separator = in.Next();
+        const frontcore::FriendCard card =
+            frontcore::FriendCardOf(in.General(), {separator.size() == 1 ? separator[0] : u'.'});
+        out.Add(card.name);
+        out.Add(card.power);
+        out.Add(card.refusal);
+    } else if (command == u"holds") {
+        out.Add(frontcore::HoldsShareLink(in.Next()) ? u"1" : u"");
+    } else if (command == u"limits") {
+        out.Number(frontcore::kMaxSharePayloadBytes);
+        out.Number(std::size_t(frontcore::kQrQuietModules));
+    }
+    return Answer(out);
 }
 
 }  // extern "C"

@@ -45,3 +45,15 @@ export function showMessage(title: string, text: string, kind: MessageKind, choi
 }
 
 export const OK: Choice[] = [{ text: 'OK', value: 'ok' }];
+
+// Shows one of the page's own dialogs (a <form method="dialog">), puts the
+// focus on `focus`, and resolves with the value of the button that closed it
+// ("" for Esc).
+export function showDialog(dialog: HTMLDialogElement, focus: () => void): Promise<string> {
+  dialog.returnValue = '';
+  return new Promise((resolve) => {
+    dialog.addEventListener('close', () => resolve(dialog.returnValue), { once: true });
+    dialog.showModal();
+    focus();
+  });
+}

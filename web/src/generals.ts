@@ -6,10 +6,11 @@
 // column selected, else on the current general.
 
 import { download } from './csv';
-import { OK, showMessage } from './dialogs';
+import { OK, showDialog, showMessage } from './dialogs';
 import { copyText } from './main';
 import { Keeper, browserStorage } from './storage';
 import { SessionCore, type GeneralsState, type SavedGeneral, type SavedSession } from './session';
+import { ShareLinks } from './share';
 
 // What the page does for the generals: read the form into a general and
 // put one into it, tell the player, and run a box with nothing else running.
@@ -38,12 +39,19 @@ export class PageGenerals {
   private selected = 0; // the column the player chose
   private readonly table = byId<HTMLTableElement>('GeneralsTable');
   private readonly panel = byId('TabSheet3');
+  readonly share: ShareLinks;
 
   constructor(
     private readonly core: SessionCore,
     private readonly host: GeneralsHost,
   ) {
     this.keeper = new Keeper(browserStorage(), (text) => void host.tell(text), (json) => core.readForForm(new TextEncoder().encode(json)));
+    this.share = new ShareLinks(core, {
+      modal: (show) => host.modal(show),
+      tell: (text, title) => host.tell(text, title),
+      add: (general) => this.changed(this.core.add(this.host.capture(), general)),
+      fits: (general) => this.fits(general),
+    });
   }
 
   // Notes the form as designed, then restores the stored generals over it.
@@ -176,6 +184,8 @@ export class PageGenerals {
     on('RemoveGeneral', () => this.remove());
     on('CopyGeneralsTable', () => copyText(this.core.delimited(this.rows(), '\t'), document.getElementById('CopyGeneralsTableNote')!));
     on('ExportGeneralsTable', () => download(this.core.delimited(this.rows(), ','), '武将对比.csv', 'text/csv'));
+    on('ShareGeneral', () => this.share.show(this.selected === this.current ? this.host.capture() : this.core.general(this.selected)));
+    on('OpenShareLink', () => this.share.askAndOpen());
     on('ExportSession', () => download(this.core.json(this.host.capture(), '', this.host.costs()), '战斗力存档.json', 'application/json'));
     const input = byId<HTMLInputElement>('SessionFile');
     on('ImportSession', () => {
@@ -218,15 +228,7 @@ export class PageGenerals {
     const text = byId<HTMLInputElement>('RenameText');
     byId('RenameLabel').textContent = `${document.querySelector(`label[for="${this.nameInput}"]`)?.textContent ?? ''}：`;
     text.value = this.name(index);
-    dialog.returnValue = '';
-    const answer = await this.host.modal(
-      () =>
-        new Promise<string>((resolve) => {
-          dialog.addEventListener('close', () => resolve(dialog.returnValue), { once: true });
-          dialog.showModal();
-          text.select();
-        }),
-    );
+    const answer = await this.host.modal(() => showDialog(dialog, () => text.select()));
     if (answer !== 'ok') return;
     if (index === this.current) byId<HTMLInputElement>(this.nameInput).value = text.value;
     this.changed(this.core.rename(index, text.value));

@@ -20,7 +20,8 @@
 //   reaches past the last record; one value fills the whole selection; the
 //   circle is calculated right after.
 // - In one text cell the keys edit its text as usual, except that a pasted
-//   text holding a tab or a line break is a block.
+//   text holding a tab or a line break is a block, and a share link a
+//   friend's bond (the page asks for its level).
 // - Enter and ArrowDown go to the same cell of the next record, Shift+Enter
 //   and ArrowUp to the previous one, as in a spreadsheet.
 //
@@ -123,7 +124,7 @@ export class FriendGrid {
     body.addEventListener('keydown', (event) => this.keyDown(event));
     body.addEventListener('paste', (event) => {
       const text = event.clipboardData?.getData('text/plain') ?? '';
-      if (!this.isBlock() && !/[\t\r\n]/.test(text)) return;
+      if (!this.isBlock() && !/[\t\r\n]/.test(text) && !this.page?.holdsShareLink(text)) return;
       event.preventDefault();
       this.paste(text);
     });
@@ -519,8 +520,23 @@ export class FriendGrid {
     const page = this.page;
     if (page === undefined) return;
     this.commitEdit();
-    const { top, left, bottom, right } = this.block();
-    const pasted = page.rules.pastedBlock(text, top, left, bottom - top + 1, right - left + 1);
+    // A friend's share link becomes a bond on the record at the block's top.
+    if (page.holdsShareLink(text)) {
+      void page.friendCard(text).then((bond) => bond !== null && this.pasteBlock(bond, true));
+      return;
+    }
+    this.pasteBlock(text, false);
+  }
+
+  // At the block, or at the start of its top record.
+  private pasteBlock(text: string, atRecordStart: boolean): void {
+    const page = this.page;
+    if (page === undefined) return;
+    const { top, bottom, right, ...block } = this.block();
+    const left = atRecordStart ? 0 : block.left;
+    const pasted = atRecordStart
+      ? page.rules.pastedBlock(text, top, 0, 1, 1)
+      : page.rules.pastedBlock(text, top, left, bottom - top + 1, right - left + 1);
     if (pasted.refusal !== undefined) {
       void page.tell(pasted.refusal, '粘贴');
       return;

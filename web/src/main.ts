@@ -95,6 +95,17 @@ class Page {
     keepTotalsInView();
     setUpCsv(this);
     this.grid.connect(this);
+    void this.generals.share.openFromAddress();
+    window.addEventListener('hashchange', () => void this.generals.share.openFromAddress());
+  }
+
+  holdsShareLink(text: string): boolean {
+    return this.generals.share.holds(text);
+  }
+
+  // A friend's share link as a bond's cells, tab-separated as pasted.
+  friendCard(text: string): Promise<string | null> {
+    return this.generals.share.card(text, decimalSeparator(), this.rules.bondLevels());
   }
 
   // Runs a calculation and shows its error, if any; once the box is

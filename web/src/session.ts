@@ -14,6 +14,7 @@ export interface SessionModule extends RulesModule {
   _DelimitedText(pointer: number, units: number): number;
   _FormSession(pointer: number, units: number): number;
   _GeneralsCommand(pointer: number, units: number): number;
+  _ShareCommand(pointer: number, units: number): number;
 }
 
 // A general as texts: each input's and result's text by its control's id,
@@ -31,6 +32,15 @@ export interface SavedSession {
   // The advice's cost texts by kind, when any was typed.
   costs?: Record<string, string>;
 }
+
+// A share link's QR code: modules a side, and each module row by row.
+export interface QrCode {
+  version: number; // 0: none
+  size: number;
+  dark: boolean[];
+}
+
+export type ShareStatus = 'ok' | 'damaged' | 'newer';
 
 // Read for the form (readForForm), `changes` says what was put as the
 // program would have written it, for the player (empty when nothing was).
@@ -223,4 +233,51 @@ export class SessionCore {
   json(shown: SavedGeneral, folder = '', costs: Record<string, string> = {}): string {
     return this.command(['json', ...generalTexts(shown), folder, ...mapTexts(costs)]).more.next();
   }
+
+  // A general as a share link (front_core/share_link.h). Bytes cross as
+  // texts of one unit a byte (bytesText, textBytes).
+  sharePayload(general: SavedGeneral): Uint8Array {
+    return textBytes(this.call(this.module._ShareCommand, ['payload', ...generalTexts(general)]).next());
+  }
+  shareLink(address: string, deflated: Uint8Array): string {
+    return this.call(this.module._ShareCommand, ['link', address, bytesText(deflated)]).next();
+  }
+  shareFragment(link: string): { status: ShareStatus; refusal: string; deflated: Uint8Array } {
+    const answer = this.call(this.module._ShareCommand, ['fragment', link]);
+    return { status: answer.next() as ShareStatus, refusal: answer.next(), deflated: textBytes(answer.next()) };
+  }
+  sharedGeneral(payload: Uint8Array): { general?: SavedGeneral; refusal: string } {
+    const answer = this.call(this.module._ShareCommand, ['general', bytesText(payload)]);
+    const status = answer.next();
+    const refusal = answer.next();
+    return status === 'ok' ? { general: answer.general(), refusal } : { refusal };
+  }
+  shareQr(link: string): QrCode {
+    const answer = this.call(this.module._ShareCommand, ['qr', link]);
+    const version = answer.number();
+    const size = answer.number();
+    return { version, size, dark: [...answer.next()].map((module) => module === '1') };
+  }
+  friendCard(separator: string, general: SavedGeneral): { name: string; power: string; refusal: string } {
+    const answer = this.call(this.module._ShareCommand, ['card', separator, ...generalTexts(general)]);
+    return { name: answer.next(), power: answer.next(), refusal: answer.next() };
+  }
+  holdsShareLink(text: string): boolean {
+    return this.call(this.module._ShareCommand, ['holds', text]).next() === '1';
+  }
+  // The largest payload inflated, and the QR code's quiet zone in modules.
+  shareLimits(): { maxPayload: number; quietModules: number } {
+    const answer = this.call(this.module._ShareCommand, ['limits']);
+    return { maxPayload: answer.number(), quietModules: answer.number() };
+  }
+}
+
+function bytesText(bytes: Uint8Array): string {
+  let text = '';
+  for (let at = 0; at < bytes.length; at += 8192) text += String.fromCharCode(...bytes.subarray(at, at + 8192));
+  return text;
+}
+
+function textBytes(text: string): Uint8Array {
+  return Uint8Array.from(text, (unit) => unit.charCodeAt(0));
 }

@@ -177,7 +177,7 @@ describe('generals on the page', () => {
     await page.click('#Tab3');
     assert.deepEqual(
       await page.locator('#GeneralsPage .toolbar button').allTextContents(),
-      ['新建武将', '复制当前武将', '切换到此武将', '改名…', '删除…', '复制表格', '导出 CSV…', '导出存档…', '导入存档…'],
+      ['新建武将', '复制当前武将', '切换到此武将', '改名…', '删除…', '复制表格', '导出 CSV…', '导出存档…', '导入存档…', '分享链接', '打开分享链接…'],
     );
     assert.equal(await page.locator('#RemoveGeneral').isDisabled(), true);
     await page.click('#AddGeneral');

@@ -184,7 +184,8 @@ void SessionKeeper::askReset()
 
 void SessionKeeper::tell(const QString &text)
 {
-    QMessageBox box(QMessageBox::Warning, Application->Title(), text, QMessageBox::Ok, form_.data());
+    QWidget *parent = form_ && form_->isVisible() ? form_.data() : nullptr;
+    QMessageBox box(QMessageBox::Warning, Application->Title(), text, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("SessionBox"));
     box.setTextFormat(Qt::PlainText);
     Application->ExecBox(box);

@@ -11,6 +11,10 @@
 #include "front_core/circle_io.h"
 #include "grid/CsvText.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -78,6 +82,14 @@ void TestCsvText::decodesFiles()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, names);
     QFETCH(QString, refusal);
+#ifdef Q_OS_WIN
+    // Windows decodes GB18030 with its code page 54936, which Wine lacks:
+    // there only GBK's two-byte characters can be read.
+    const char fourBytes[] = "\x81\x30\x81\x30";
+    if (QByteArrayView(QTest::currentDataTag()).contains("four-byte") &&
+        MultiByteToWideChar(54936, MB_ERR_INVALID_CHARS, fourBytes, 4, nullptr, 0) == 0)
+        QSKIP("this Windows has no code page 54936");
+#endif
 
     QString reported = u"not set"_s;
     const QString text = csvtext::decodeFile(bytes, &reported);

@@ -49,6 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     };
     const std::u16string written = frontcore::CircleFileText(taken.records);
     const frontcore::CircleImport again = frontcore::ImportCircle(written.substr(1), 0);
+    // Records that hold nothing are written as a header alone, which an
+    // import refuses like an empty file.
+    if (held(taken.records).empty())
+        return 0;
     FUZZ_CHECK(again.refusal.empty(), "a written file refused");
     FUZZ_CHECK(held(again.records) == held(taken.records), "the records read back differ");
     return 0;

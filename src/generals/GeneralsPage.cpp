@@ -225,15 +225,25 @@ void GeneralsPage::copyTable()
 
 void GeneralsPage::exportTable()
 {
-    QFileDialog dialog(this, u"导出武将对比"_s, form_->cxGrid1->dialogFolder(), u"CSV 文件 (*.csv)"_s);
+    const QString path = askSavePath(this, u"导出武将对比"_s, u"CSV 文件 (*.csv)"_s, u"武将对比.csv"_s);
+    if (!path.isEmpty())
+        exportFile(path);
+}
+
+QString GeneralsPage::askSavePath(QWidget *parent, const QString &title, const QString &filter, const QString &name,
+                                  const QString &objectName)
+{
+    QFileDialog dialog(parent, title, form_->cxGrid1->dialogFolder(), filter);
+    if (!objectName.isEmpty())
+        dialog.setObjectName(objectName);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(u"csv"_s);
-    dialog.selectFile(u"武将对比.csv"_s);
+    dialog.setDefaultSuffix(QFileInfo(name).suffix());
+    dialog.selectFile(name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
+        return {};
     const QString path = dialog.selectedFiles().constFirst();
     form_->cxGrid1->setLastFolder(QFileInfo(path).absolutePath());
-    exportFile(path);
+    return path;
 }
 
 bool GeneralsPage::exportFile(const QString &path)
@@ -258,16 +268,10 @@ void GeneralsPage::warn(const QString &title, const QString &text, const QString
 
 void GeneralsPage::exportSession()
 {
-    QFileDialog dialog(this, u"导出存档"_s, form_->cxGrid1->dialogFolder(), u"存档文件 (*.json)"_s);
-    dialog.setObjectName(u"ExportSessionDialog"_s);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(u"json"_s);
-    dialog.selectFile(u"战斗力存档.json"_s);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const QString path = dialog.selectedFiles().constFirst();
-    form_->cxGrid1->setLastFolder(QFileInfo(path).absolutePath());
-    exportSessionFile(path);
+    const QString path = askSavePath(this, u"导出存档"_s, u"存档文件 (*.json)"_s, u"战斗力存档.json"_s,
+                                     u"ExportSessionDialog"_s);
+    if (!path.isEmpty())
+        exportSessionFile(path);
 }
 
 bool GeneralsPage::exportSessionFile(const QString &path)
@@ -343,15 +347,9 @@ void GeneralsPage::shareSelected()
     };
     addButton("CopyShareLink", u"复制链接"_s, [link] { QApplication::clipboard()->setText(link); });
     addButton("SaveShareQr", u"保存二维码…"_s, [this, link, &dialog] {
-        QFileDialog files(&dialog, u"保存二维码"_s, form_->cxGrid1->dialogFolder(), u"PNG 图片 (*.png)"_s);
-        files.setAcceptMode(QFileDialog::AcceptSave);
-        files.setDefaultSuffix(u"png"_s);
-        files.selectFile(u"二维码.png"_s);
-        if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty())
-            return;
-        const QString path = files.selectedFiles().constFirst();
-        form_->cxGrid1->setLastFolder(QFileInfo(path).absolutePath());
-        saveQrFile(path, link);
+        const QString path = askSavePath(&dialog, u"保存二维码"_s, u"PNG 图片 (*.png)"_s, u"二维码.png"_s);
+        if (!path.isEmpty())
+            saveQrFile(path, link);
     });
     row->addStretch();
     addButton("CloseShareDialog", u"关闭"_s, &QDialog::accept);

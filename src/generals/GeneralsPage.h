@@ -73,6 +73,10 @@ protected:
 
 private:
     void refresh();
+    // A file to save to, asked in the folder last used (remembered again);
+    // empty when the player cancels.
+    QString askSavePath(QWidget *parent, const QString &title, const QString &filter, const QString &name,
+                        const QString &objectName = {});
     void refreshIfShown();
     // The selected general's index, else the current one's.
     qsizetype selected() const;

@@ -41,8 +41,19 @@ nice cmake --build "$out/build" -j"$(nproc)"
 exe="$out/build/Project1.exe"
 
 step "Tests under Wine"
+# One Wine server for the whole run: the tests start hundreds of short
+# programs, and one that connects just as an idle server leaves dies without
+# a word. The prefix is made first, since making it waits for its server.
+env "$qt_env" bash "$win/wine.sh" "$out/wine-tests" cmd.exe /c exit
+test_server() { WINEPREFIX="$out/wine-tests/wine" wineserver "$@"; }
+test_server -k 2>/dev/null || true
+test_server -w
+test_server -p
+trap 'test_server -k 2>/dev/null || true' EXIT
 (cd "$out/build" && ctest --output-on-failure -j"$(nproc)" --timeout 600)
 "$win/check-exe.sh" "$exe" "$out/wine-tests"
+test_server -k 2>/dev/null || true
+trap - EXIT
 on_display() { xvfb-run --auto-servernum --server-args="-screen 0 1600x1200x24" "$@"; }
 on_display "$win/smoke.sh" "$exe" "$out/smoke"
 

@@ -383,6 +383,7 @@ void TestSession::unusableFile()
     QCOMPARE(shown(run.form), designedState());
     QCOMPARE(watcher.boxes[0].title, Application->Title());
     QCOMPARE(watcher.boxes[0].icon, QMessageBox::Warning);
+    QVERIFY(watcher.boxes[0].overWindow);
 
     // Kept aside under a name that says why and when; nothing else there.
     const QStringList left = entries(folder.path());
@@ -559,6 +560,7 @@ void TestSession::reset()
     typeInto(run.form->ComboBox21, QStringLiteral("C"));
     enterBond(0, QStringLiteral("赵云"), QStringLiteral("1000"), QStringLiteral("夫妻"));
     run.form->cxGrid1TableView1->DataController()->SetRecordCount(120);
+    run.form->PageControl1->setCurrentIndex(1);  // the values, as a player's switch gives them
     run.form->PageControl1->setCurrentIndex(0);
     clickButton(run.form->Button2);
     const QStringList calculated = shown(run.form);

@@ -544,14 +544,21 @@ void TestSession::reset()
     for (QWidget *target : {static_cast<QWidget *>(run.form->PageControl1->tabBar()),
                             static_cast<QWidget *>(run.form->Label1), static_cast<QWidget *>(run.form->GroupBox2),
                             static_cast<QWidget *>(run.form->Edit4)}) {
+        // A menu may be shown by exec() or by popup(), which returns at once:
+        // the look at it waits for the timer either way, so that the timer
+        // never outlives this turn of the loop.
         QList<QAction *> offered;
-        QTimer::singleShot(0, [&offered] {
-            QTRY_VERIFY(QApplication::activePopupWidget());
-            offered = QApplication::activePopupWidget()->actions();
-            QApplication::activePopupWidget()->close();
+        bool looked = false;
+        QTimer::singleShot(0, [&offered, &looked] {
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                offered = popup->actions();
+                popup->close();
+            }
+            looked = true;
         });
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(target, &event);
+        QTRY_VERIFY(looked);
         QCOMPARE(offered.contains(action), target != run.form->Edit4);
         activate(run.form);  // the offscreen platform leaves none after a popup
     }

@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh build|test|windows|web
 set -euo pipefail
 
-build_pkgs=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libcsv-dev nlohmann-json3-dev libqrencode-dev zlib1g-dev fonts-noto-cjk)
+build_pkgs=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libcsv-dev nlohmann-json3-dev libqrencode-dev zlib1g-dev fonts-noto-cjk)
 # The tests; the aarch64 cross compiler and qemu-user run the Qt-free ones
 # on that processor, with GoogleTest built from Debian's source.
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev

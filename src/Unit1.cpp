@@ -86,7 +86,15 @@ TForm1::TForm1(QWidget *parent)
         QStringLiteral("cxGrid1TableView1Column3"), Text(frontcore::kBondCaptions[BondLevel]), 68, GridColumn::FixedList, levels);
     cxGrid1TableView1Column4 = cxGrid1TableView1->CreateColumn(
         QStringLiteral("cxGrid1TableView1Column4"), Text(frontcore::kBondCaptions[BondValue]), 64, GridColumn::Label);
-    cxGrid1->setFileFormat(CircleFileFormat());
+    cxGrid1->setFileFormat(CircleFileFormat([this] { return Edit1->text(); }));
+    // A value the circle's calculation would not give its record as it
+    // stands is drawn out of date.
+    cxGrid1TableView1->DataController()->setCurrentTest([](const QStringList &cells) {
+        frontcore::CircleRecord record;
+        for (int cell = 0; cell < BondCellCount && cell < cells.size(); ++cell)
+            record[std::size_t(cell)] = cells[cell].toStdU16String();
+        return frontcore::ValueCurrent(record, FormatSettings);
+    });
 
     applyPlatformLook();
 
@@ -135,13 +143,17 @@ void TForm1::applyPlatformLook()
     }
 
     // The results, each with the caption beside it, for reading and copying.
-    auto *results = new ResultsCopy(this);
+    auto *results = new ResultsCopy(this, Edit1);
     for (std::size_t n = 0; n < kOutputs.size(); ++n) {
         if (auto *box = qobject_cast<QLineEdit *>(outputs_[n]))
             SetUpOutputBox(box);
         results->add(findChild<QLabel *>(Text(kOutputs[n].caption)), outputs_[n]);
     }
     new KeepInsideWindow(total);
+
+    for (std::size_t n = 0; n < kInputs.size(); ++n)
+        if (kInputs[n].kind == InputKind::Text)
+            CentreChineseText(static_cast<QLineEdit *>(inputs_[n]));
 
     // A text box takes text of any length: Qt's default cap of 32767
     // characters would silently cut a pasted text, and Edit14's copy of
@@ -188,9 +200,10 @@ void TForm1::PageControl1Change() { calfriends(); }
 
 void TForm1::Button2Click() { cal(); }
 
-// Gathers the page's texts and the value column, and shows what the rules
-// give back: the results reached, in order, then the error that stopped
-// them, after which the box whose text stopped them is pointed at.
+// Gathers the page's texts and the circle, and shows what the core gives
+// back: the results reached, in order, the others drawn out of date, the
+// notes beside their boxes, then the error that stopped the run, after
+// which the box, or the circle's record, whose text stopped it is pointed at.
 void cal()
 {
     TForm1 &f = *Form1;
@@ -198,20 +211,33 @@ void cal()
     for (std::size_t n = 0; n < kInputs.size(); ++n)
         inputs.push_back(ShownText(f.InputControl(n)).toStdU16String());
     const GridModel *controller = f.cxGrid1TableView1->DataController();
-    std::vector<std::u16string> friendValues;
-    for (int i = 0; i < controller->RecordCount(); ++i)
-        friendValues.push_back(controller->GetValue(i, BondValue).toStdU16String());
+    std::vector<frontcore::CircleRecord> circle(std::size_t(controller->RecordCount()));
+    for (std::size_t i = 0; i < circle.size(); ++i)
+        for (int cell = 0; cell < BondCellCount; ++cell)
+            circle[i][std::size_t(cell)] = controller->GetValue(int(i), cell).toStdU16String();
 
-    const frontcore::PersonalRun run = frontcore::RunPersonal(inputs, friendValues, FormatSettings);
+    const frontcore::PersonalRun run = frontcore::RunPersonal(inputs, circle, FormatSettings);
 
     for (std::size_t n = 0; n < run.texts.size(); ++n)
         ShowOutput(f.OutputControl(n), ToQString(run.texts[n]));
+    for (std::size_t n = run.texts.size(); n < kOutputs.size(); ++n)
+        MarkStale(f.OutputControl(n), frontcore::OutputStale(run, n));
+    for (const auto &[input, tip] : run.notes)
+        NoteInput(f.InputControl(input), ToQString(tip));
     if (!run.error)
         return;
     Application->ShowException(ToQString(*run.error));
     if (run.markInput)
         if (auto *box = qobject_cast<QLineEdit *>(f.InputControl(*run.markInput)))
             PointAtInput(box, ToQString(run.tip));
+    if (run.markRecord) {
+        // The record is on the other page: it is marked there, and the tip
+        // shows here above the friend-circle sum it kept from the total,
+        // leaving the stale total in sight.
+        f.cxGrid1->markCell(int(*run.markRecord), BondPower, ToQString(run.tip));
+        NoteInput(f.OutputControl(rules::FriendSum),
+                  QStringLiteral("朋友圈第 %1 条：").arg(*run.markRecord + 1) + ToQString(run.tip), TipSide::Above);
+    }
 }
 
 // Gathers every record's bond name, power and level, and stores the value

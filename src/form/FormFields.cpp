@@ -39,6 +39,7 @@ void ShowInput(QWidget *input, const QString &text)
 
 void ShowOutput(QWidget *output, const QString &text)
 {
+    MarkStale(output, false);
     if (auto *box = qobject_cast<QLineEdit *>(output))
         SetOutputText(box, text);
     else if (auto *label = qobject_cast<QLabel *>(output))

@@ -52,7 +52,8 @@ bool Takes(const QWidget *input, const QString &text);
 // with the item it names (if any) current, so the list opens on it.
 void ShowInput(QWidget *input, const QString &text);
 
-// Shows a result: a box reads from its start, the total's label fits it.
+// Shows a result, current: a box reads from its start, the total's label
+// fits it.
 void ShowOutput(QWidget *output, const QString &text);
 
 }  // namespace formfields

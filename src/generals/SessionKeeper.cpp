@@ -184,8 +184,7 @@ void SessionKeeper::askReset()
 
 void SessionKeeper::tell(const QString &text)
 {
-    QWidget *parent = form_ && form_->isVisible() ? form_.data() : nullptr;
-    QMessageBox box(QMessageBox::Warning, Application->Title(), text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Warning, Application->Title(), text, QMessageBox::Ok, form_.data());
     box.setObjectName(QStringLiteral("SessionBox"));
     box.setTextFormat(Qt::PlainText);
     Application->ExecBox(box);

@@ -1,5 +1,7 @@
 #include "grid/GridModel.h"
 
+#include <QFont>
+
 #include "grid/GridColumn.h"
 
 namespace {
@@ -105,7 +107,20 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return records_[index.row()][index.column()];
+    if ((role == Qt::FontRole || role == Qt::AccessibleDescriptionRole) &&
+        columns_[index.column()]->editor() == GridColumn::Label && !labelsCurrent(index.row())) {
+        if (role == Qt::AccessibleDescriptionRole)
+            return QStringLiteral("未更新");
+        QFont struck;
+        struck.setStrikeOut(true);
+        return struck;
+    }
     return {};
+}
+
+bool GridModel::labelsCurrent(int recordIndex) const
+{
+    return !currentTest_ || currentTest_(records_.at(recordIndex));
 }
 
 bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -211,4 +226,11 @@ void GridModel::store(int recordIndex, int itemIndex, const QString &text)
     cell = text;
     const QModelIndex changed = index(recordIndex, itemIndex);
     emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
+    // What the program computed from the record may be out of date now.
+    if (currentTest_ && columns_[itemIndex]->editor() != GridColumn::Label)
+        for (int item = 0; item < columns_.size(); ++item)
+            if (columns_[item]->editor() == GridColumn::Label) {
+                const QModelIndex computed = index(recordIndex, item);
+                emit dataChanged(computed, computed, {Qt::FontRole, Qt::AccessibleDescriptionRole});
+            }
 }

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "number_text/errors.h"
 
 class GridColumn;
@@ -55,6 +57,14 @@ public:
     // Adds an item to every record, holding the column's default text.
     void appendColumn(GridColumn *column);
 
+    // Whether a record's label cells (what the program computed from the
+    // record) are current for the record as it stands; set by the grid's
+    // owner, who knows the computation. A label cell that is not is drawn
+    // struck through and described as "未更新" (kStaleDescription).
+    using CurrentTest = std::function<bool(const QStringList &record)>;
+    void setCurrentTest(CurrentTest test) { currentTest_ = std::move(test); }
+    bool labelsCurrent(int recordIndex) const;
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -75,4 +85,5 @@ private:
 
     QList<GridColumn *> columns_;
     QList<QStringList> records_;
+    CurrentTest currentTest_;
 };

@@ -49,7 +49,7 @@ struct Imported {
 struct FileFormat {
     QString importTitle;      // the open dialog's title
     QString exportTitle;      // the save dialog's title
-    QString fileName;         // the name the save dialog suggests
+    std::function<QString()> fileName;  // the name the save dialog suggests now
     QString replaceQuestion;  // asked before an import replaces records that hold anything
     // The grid's records once a file's decoded text is imported into its
     // `recordCount` records, or why the file is refused. A grid without it
@@ -59,6 +59,8 @@ struct FileFormat {
     // the empty text for none, or nothing when it is no item at all. Without
     // it the text is taken as it is.
     std::function<std::optional<QString>(const QString &text)> listItem;
+    // The file's bytes for the grid's records; without it, exportFile's.
+    std::function<QByteArray(const QList<QStringList> &records)> write;
 };
 
 QByteArray exportFile(const GridModel &model);

@@ -121,10 +121,7 @@ GridView::GridView(QWidget *parent)
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     fitRowHeight();
 
-    connect(store, &QAbstractItemModel::columnsInserted, this, [this](const QModelIndex &, int first, int last) {
-        for (int item = first; item <= last; ++item)
-            setColumnWidth(item, columns_->Columns().at(item)->width());
-    });
+    connect(store, &QAbstractItemModel::columnsInserted, this, [this] { fitColumns(); });
     connect(store, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
                 if (insertedRecord_.isValid() && topLeft.row() <= insertedRecord_.row()
@@ -132,7 +129,7 @@ GridView::GridView(QWidget *parent)
                     insertedRecord_ = QPersistentModelIndex();
                 if (marked_.isValid() && QItemSelectionRange(topLeft, bottomRight).contains(marked_)) {
                     updateRow(marked_.row());
-                    marked_ = QPersistentModelIndex();
+                    unmark();
                 }
             });
 
@@ -256,6 +253,8 @@ void GridView::showRecords(const QList<QStringList> &records, const QList<QStrin
     const QModelIndex cell = model()->index(int(row), column);
     setCurrentIndex(cell);
     scrollTo(cell);
+    // The values are owed again, as after any change of the records.
+    emit recordsReplaced();
 }
 
 void GridView::commitEdit()
@@ -365,7 +364,8 @@ void GridView::exportToChosenFile()
     QFileDialog dialog(this, fileFormat_.exportTitle, dialogFolder(), u"CSV 文件 (*.csv)"_s);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(u"csv"_s);
-    dialog.selectFile(fileFormat_.fileName);
+    if (fileFormat_.fileName)
+        dialog.selectFile(fileFormat_.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
@@ -417,6 +417,12 @@ bool GridView::importFile(const QString &path)
     // Every record is rewritten; a record the user inserted is now the
     // file's, not one to drop when the focus leaves it.
     insertedRecord_ = QPersistentModelIndex();
+    // The imported records start at the first: shown, and the first selected.
+    const QModelIndex first = model()->index(0, 0);
+    setCurrentIndex(first);
+    selectionModel()->select(QItemSelection(first, model()->index(0, model()->columnCount() - 1)),
+                             QItemSelectionModel::ClearAndSelect);
+    scrollTo(first, PositionAtTop);
     emit recordsReplaced();
     return true;
 }
@@ -425,7 +431,8 @@ bool GridView::exportFile(const QString &path)
 {
     commitEdit();
     QSaveFile file(path);
-    const QByteArray bytes = gridtransfer::exportFile(*columns_->DataController());
+    const GridModel &store = *columns_->DataController();
+    const QByteArray bytes = fileFormat_.write ? fileFormat_.write(store.Records()) : gridtransfer::exportFile(store);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         showRefusal(u"导出"_s, u"无法写入文件“%1”：%2"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
         return false;
@@ -446,6 +453,7 @@ void GridView::markCell(int row, int column, const QString &tip)
     if (!index.isValid())
         return;
     commitEdit();
+    unmark();
     marked_ = index;
     markTip_ = tip;
     // On a page not shown the mark waits for the player to come back.
@@ -455,17 +463,96 @@ void GridView::markCell(int row, int column, const QString &tip)
     selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
     scrollTo(index, PositionAtCenter);
     updateRow(row);
+    setAccessibleDescription(tip);
+    if (!tip.isEmpty()) {
+        balloon_ = new TipBalloon(viewport(), tip);
+        placeBalloon();
+    }
+}
+
+void GridView::unmark()
+{
+    marked_ = QPersistentModelIndex();
+    markTip_.clear();
+    setAccessibleDescription(QString());
+    delete balloon_.data();
+}
+
+void GridView::placeBalloon()
+{
+    if (!balloon_)
+        return;
+    const QRect area = marked_.isValid() ? visualRect(marked_) : QRect();
+    if (area.isEmpty() || !viewport()->rect().intersects(area))
+        balloon_->hide();
+    else
+        balloon_->place(area);
+}
+
+void GridView::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    placeBalloon();
+}
+
+void GridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    // The delegate ends an edit with Enter this way: the next record's cell
+    // comes up, as in a spreadsheet.
+    if (hint == QAbstractItemDelegate::SubmitModelCache)
+        moveDown(1);
+}
+
+void GridView::moveDown(int by)
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    const int row = std::clamp(current.row() + by, 0, model()->rowCount() - 1);
+    setCurrentIndex(model()->index(row, current.column()));
+}
+
+void GridView::fitColumns()
+{
+    // The columns of free text (names, powers) share what the window gives
+    // beyond the designed widths, in their proportions; the others keep theirs.
+    const QList<GridColumn *> &columns = columns_->Columns();
+    int designed = 0;
+    int widening = 0;
+    for (const GridColumn *column : columns) {
+        designed += column->width();
+        if (column->editor() == GridColumn::Text)
+            widening += column->width();
+    }
+    const int extra = std::max(0, viewport()->width() - designed);
+    for (int item = 0; item < columns.size(); ++item) {
+        const GridColumn *column = columns.at(item);
+        const bool widens = column->editor() == GridColumn::Text && widening > 0;
+        setColumnWidth(item, column->width() + (widens ? extra * column->width() / widening : 0));
+    }
 }
 
 bool GridView::viewportEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip && marked_.isValid()) {
+    if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
-        if (indexAt(help->pos()) == QModelIndex(marked_)) {
+        const QModelIndex cell = indexAt(help->pos());
+        if (marked_.isValid() && cell == QModelIndex(marked_)) {
             QToolTip::showText(help->globalPos(), markTip_, viewport(), visualRect(marked_));
             return true;
         }
+        // A text too long for its cell shows whole.
+        const QString text = cell.data().toString();
+        const QRect area = visualRect(cell);
+        if (cell.isValid() && fontMetrics().horizontalAdvance(text) > area.width() - 6)
+            QToolTip::showText(help->globalPos(), text, viewport(), area);
+        else
+            QToolTip::hideText();
+        return true;
     }
+    if (event->type() == QEvent::Resize)
+        fitColumns();
     return QTableView::viewportEvent(event);
 }
 
@@ -523,9 +610,10 @@ void GridView::keyPressEvent(QKeyEvent *event)
             break;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            // Item views only report activation on Enter; a grid edits.
-            if (modifiers == Qt::NoModifier) {
-                edit(currentIndex(), EditKeyPressed, event);
+            // Down to the next record, up with Shift, as in a spreadsheet
+            // (item views would only report an activation).
+            if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) {
+                moveDown(modifiers == Qt::NoModifier ? 1 : -1);
                 event->accept();
                 return;
             }

@@ -3,8 +3,10 @@
 // columns and the model behind them) and lets the user edit, insert and
 // delete records the way a data grid does.
 //
-// Keys: typing, F2, Enter or a double click start an edit; Enter or Tab
-// keep it, Esc drops it; Tab and the arrow keys move between cells; Delete
+// Keys: typing, F2 or a double click start an edit; Enter or Tab keep it,
+// Esc drops it; Enter (Shift+Enter), with or without an edit, goes down
+// (up) a record, as in a spreadsheet; Tab and the arrow keys move between
+// cells; Delete
 // empties every editable cell of the selection; Insert adds an empty record
 // above the focused one; Ctrl+Delete deletes the focused record after
 // asking. Ctrl+Z undoes and Ctrl+Y (or Ctrl+Shift+Z) redoes each change the
@@ -17,7 +19,10 @@
 // with one copied value; Ctrl+O imports the records from a CSV file and
 // Ctrl+S exports them to one (grid/GridTransfer.h has the rules, the
 // owner's FileFormat the rest); after an import or a paste the view says so
-// (recordsReplaced), so that the values can be computed at once. The
+// (recordsReplaced), so that the values can be computed at once; so it does
+// after an undo or a redo. An import shows its first record, selected. The
+// columns of free text widen with the view; a text too long for its cell
+// shows whole as the cell's tooltip. The
 // context menu offers the same commands. Moving past the last record never
 // adds one. A record the user inserts and leaves without entering anything
 // is removed again once the focus moves to another record; records the
@@ -25,6 +30,7 @@
 
 #include <QMessageBox>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QRect>
 #include <QTableView>
 
@@ -34,6 +40,7 @@
 // Users of the view work with its columns and model: one include.
 #include "grid/GridColumns.h"
 #include "grid/GridTransfer.h"
+#include "platform/ErrorMark.h"
 
 class QAction;
 class QUndoStack;
@@ -104,7 +111,8 @@ signals:
 public:
     // Points the player at a cell to correct: scrolls to it, makes it the
     // current and only selected cell, gives the grid the focus and marks the
-    // cell with a red frame and `tip` as its tooltip until its text changes.
+    // cell with a red frame and `tip` (in a balloon below it, as its tooltip
+    // and as the grid's accessible description) until its text changes.
     void markCell(int row, int column, const QString &tip);
     // The marked cell; invalid when none is.
     QModelIndex markedCell() const { return marked_; }
@@ -122,6 +130,8 @@ protected:
     void updateGeometries() override;
     void showEvent(QShowEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     bool confirmDelete();
@@ -138,6 +148,10 @@ private:
     void showRefusal(const QString &title, const QString &text);
     void dropLeftInsertedRecord();
     void fitRowHeight();
+    void fitColumns();
+    void moveDown(int by);
+    void unmark();
+    void placeBalloon();
     void updateRow(int row);
 
     GridColumns *columns_;
@@ -158,6 +172,7 @@ private:
     QString lastFolder_;
     QPersistentModelIndex marked_;
     QString markTip_;
+    QPointer<TipBalloon> balloon_;
     // Header and scroll bar geometry owed since the view was last hidden.
     bool geometriesPending_ = false;
 };

@@ -4,10 +4,14 @@
 #include "front_core/messages.h"
 #include "number_text/errors.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTimer>
+#include <QTranslator>
 #include <QWidget>
+#include <QWindow>
 
 TApplication *Application = nullptr;
 
@@ -24,6 +28,7 @@ TApplication::TApplication(int &argc, char **argv)
     KeepNoToolkitSettings();
     // The file itself, not argv[0]: a launcher may pass any name there.
     title_ = TitleFromFileName(QFileInfo(applicationFilePath()).fileName());
+    LoadQtTranslations();
     UpdateFormatSettings();
 #ifdef Q_OS_WIN
     WatchRegionalSettings();
@@ -47,6 +52,19 @@ void TApplication::KeepNoToolkitSettings()
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
 #endif
+}
+
+void TApplication::LoadQtTranslations()
+{
+    // The program speaks Chinese, so Qt's own dialogs (the file dialog's
+    // buttons and labels) do too, whatever the system's language. The
+    // catalogue is Debian's qt6-translations-l10n file, built into the
+    // program on every platform (src/platform/CMakeLists.txt).
+    auto *qt = new QTranslator(this);
+    if (qt->load(QStringLiteral(":/translations/qtbase_zh_CN.qm")))
+        installTranslator(qt);
+    else
+        delete qt;
 }
 
 int TApplication::Run()
@@ -100,10 +118,33 @@ void TApplication::ShowException(const QString &message)
     ExecBox(box);
 }
 
+void TApplication::PlaceOverWindow(QDialog &box)
+{
+    // A box of no window (no window was active) still belongs to the
+    // program's window, and opens over it rather than where the screen puts
+    // a window of its own.
+    if (!box.parentWidget() && mainForm_ && mainForm_->isVisible())
+        box.setParent(mainForm_, box.windowFlags());
+    QWidget *window = box.parentWidget() ? box.parentWidget()->window() : nullptr;
+    if (!window || !window->isVisible())
+        return;
+    // Right after start the window manager may not have placed the window
+    // yet: its place is known once it is shown on screen.
+    if (QWindow *handle = window->windowHandle(); handle && !handle->isExposed()) {
+        QEventLoop wait;
+        QTimer::singleShot(1000, &wait, &QEventLoop::quit);
+        connect(handle, &QWindow::visibleChanged, &wait, &QEventLoop::quit);
+        connect(handle, &QWindow::xChanged, &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    // The dialog then centres itself over its parent's window as it shows.
+}
+
 int TApplication::ExecBox(QDialog &box)
 {
     QPointer<QWidget> active = activeWindow();
     QPointer<QWidget> focus = focusWidget();
+    PlaceOverWindow(box);
     const int result = box.exec();
 
     if (active) {

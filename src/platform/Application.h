@@ -60,8 +60,9 @@ public:
 
     void HandleException(std::exception_ptr error) noexcept;
     void ShowException(const QString &message);
-    // Runs a modal box and hands the window that was active its activation
-    // and focus back at once (the platform does so only later).
+    // Runs a modal box over the program's window (also when no window was
+    // active) and hands the window that was active its activation and focus
+    // back at once (the platform does so only later).
     int ExecBox(QDialog &box);
 
     bool notify(QObject *receiver, QEvent *event) override;
@@ -74,6 +75,8 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    void LoadQtTranslations();
+    void PlaceOverWindow(QDialog &box);
     QPointer<QWidget> mainForm_;
     QString title_;
 };

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +16,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
+
+#include "front_core/calculation.h"
 
 using namespace Qt::StringLiterals;
 
@@ -76,6 +82,20 @@ double Luminance(const QColor &colour)
 {
     return 0.2126 * Linear(colour.redF()) + 0.7152 * Linear(colour.greenF()) + 0.0722 * Linear(colour.blueF());
 }
+// The middle of the ink `text` leaves, above its baseline (negative), in the
+// fonts that actually draw it (the box's font, or a fallback for Chinese).
+qreal InkMiddle(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    QRectF ink;
+    for (const QGlyphRun &run : layout.glyphRuns())
+        ink |= run.boundingRect();
+    return ink.center().y() - line.ascent();
+}
+
 }  // namespace
 
 void SetOutputText(QLineEdit *box, const QString &text)
@@ -130,8 +150,32 @@ QColor ReadableInk(const QColor &background, const QColor &ink)
     return ink;
 }
 
-ResultsCopy::ResultsCopy(QObject *parent)
-    : QObject(parent)
+void MarkStale(QWidget *result, bool stale)
+{
+    // Only a change: a new font lays the box out again.
+    if (IsStale(result) == stale)
+        return;
+    QFont font = result->font();
+    font.setStrikeOut(stale);
+    result->setFont(font);
+    result->setAccessibleDescription(stale ? u"未更新"_s : QString());
+}
+
+bool IsStale(const QWidget *result) { return result->font().strikeOut(); }
+
+void CentreChineseText(QLineEdit *box)
+{
+    // The ink of an ideograph and of a digit, each centred on its own; the
+    // box's line is placed by the digits' font. Half the difference down
+    // puts both within half of it from the middle; a top margin moves the
+    // line by half its height.
+    const int margin = qRound(2 * (InkMiddle(u"0"_s, box->font()) - InkMiddle(u"国"_s, box->font())));
+    if (margin > 0)
+        box->setTextMargins(0, margin, 0, 0);
+}
+
+ResultsCopy::ResultsCopy(QObject *parent, const QLineEdit *name)
+    : QObject(parent), name_(name)
 {
 }
 
@@ -145,10 +189,15 @@ void ResultsCopy::add(QLabel *caption, QWidget *result)
 
 QString ResultsCopy::allResults() const
 {
-    QString lines;
-    for (const auto &[caption, result] : results_)
-        lines += caption->text() + u'\t' + ResultText(result) + u'\n';
-    return lines;
+    std::vector<std::u16string> texts;
+    std::vector<bool> stale;
+    for (const auto &[caption, result] : results_) {
+        texts.push_back(ResultText(result).toStdU16String());
+        stale.push_back(IsStale(result));
+    }
+    const std::u16string name = name_->text().toStdU16String();
+    const std::u16string lines = frontcore::AllResultsText(name, texts, stale);
+    return QString(reinterpret_cast<const QChar *>(lines.data()), qsizetype(lines.size()));
 }
 
 void ResultsCopy::offerMenu(QWidget *result)

@@ -19,6 +19,16 @@ class QWidget;
 // Shows a calculation's result in an output box, from its first character.
 void SetOutputText(QLineEdit *box, const QString &text);
 
+// Shows a result as out of date (struck through, which keeps its contrast
+// in light and dark; described as "未更新" to screen readers) or as current.
+void MarkStale(QWidget *result, bool stale);
+bool IsStale(const QWidget *result);
+
+// Lowers the text of a box that holds Chinese so that its ideographs sit in
+// the middle of the box, as digits do: they reach higher above the
+// baseline than the box's font, by which the box centres its line.
+void CentreChineseText(QLineEdit *box);
+
 // Sets a caption label's text; the label grows to the right from its left
 // edge, on one line.
 void SetCaption(QLabel *label, const QString &caption);
@@ -37,22 +47,25 @@ QColor ReadableInk(const QColor &background, const QColor &ink);
 double ContrastRatio(const QColor &first, const QColor &second);
 
 // The results of a page, each with the caption beside it. Every result gets
-// a context menu that copies it alone or all of them, as lines of
-// "caption<TAB>value" in the order they were added.
+// a context menu that copies it alone or all of them (复制全部结果), the
+// results added in the order of the form's outputs.
 class ResultsCopy : public QObject {
 public:
-    explicit ResultsCopy(QObject *parent);
+    // `name` is the box holding the general's name.
+    ResultsCopy(QObject *parent, const QLineEdit *name);
 
     // A result shown in a box or by a label; a label then becomes
     // selectable by mouse.
     void add(QLabel *caption, QWidget *result);
 
+    // The general's name, then each result once (front_core's AllResultsText).
     QString allResults() const;
 
 private:
     void offerMenu(QWidget *result);
 
     QList<std::pair<QLabel *, QWidget *>> results_;
+    const QLineEdit *name_;
 };
 
 // Keeps a one-line label inside the window: it stays at its designed place

@@ -19,6 +19,7 @@
 #include "Unit1.h"
 #include "grid/CsvText.h"
 #include "platform/Application.h"
+#include "platform/ErrorMark.h"
 
 struct ShownBox {
     QString title;
@@ -26,6 +27,7 @@ struct ShownBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
     int pageAtDisplay = -1;  // PageControl1's current page while the box was up
+    bool overWindow = false;  // a box of the main window, centred over it
 };
 
 // Arm it before an action that may show error boxes; every box that opens
@@ -60,8 +62,15 @@ private:
         shown.text = box->text();
         shown.icon = box->icon();
         shown.buttons = int(box->buttons().size());
-        if (Form1)
+        if (Form1) {
             shown.pageAtDisplay = Form1->PageControl1->currentIndex();
+            const QPoint middle = box->frameGeometry().center();
+            const QRect window = Form1->frameGeometry();
+            shown.overWindow = box->parentWidget() && box->parentWidget()->window() == Form1 &&
+                               window.adjusted(window.width() / 3, window.height() / 3, -window.width() / 3,
+                                               -window.height() / 3)
+                                   .contains(middle);
+        }
         boxes << shown;
         QTest::keyClick(box, Qt::Key_Return);
         if (box->isVisible())
@@ -258,6 +267,29 @@ inline void setValueColumn(const QString &text)
     GridModel *store = Form1->cxGrid1TableView1->DataController();
     for (int row = 0; row < store->RecordCount(); ++row)
         store->SetValue(row, formfields::BondValue, text);
+}
+
+// Every record of the circle a bond of `power` at `level`, its value
+// calculated, so that the personal calculation adds the values.
+inline void fillCircle(const QString &power, const QString &level)
+{
+    GridModel *store = Form1->cxGrid1TableView1->DataController();
+    for (int row = 0; row < store->RecordCount(); ++row) {
+        store->SetValue(row, formfields::BondName, QStringLiteral("羁绊%1").arg(row));
+        store->SetValue(row, formfields::BondPower, power);
+        store->SetValue(row, formfields::BondLevel, level);
+    }
+    calfriends();
+}
+
+// The tip balloon showing `tip`, visible on the window's current page, or
+// null when there is none.
+inline TipBalloon *visibleBalloon(const QString &tip)
+{
+    for (TipBalloon *balloon : Form1->findChildren<TipBalloon *>())
+        if (balloon->text() == tip && balloon->isVisible())
+            return balloon;
+    return nullptr;
 }
 
 // Every result as the window shows it, in the order the rules write them.

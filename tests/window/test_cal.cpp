@@ -4,7 +4,11 @@
 #include "WindowTest.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
+
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -40,6 +44,14 @@ QStringList calculate()
     ErrorBoxWatcher watcher;
     clickButton(Form1->Button2);
     return watcher.texts();
+}
+
+// Saved into CPC_SHOTS, when set, for looking at.
+void saveShot(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("CPC_SHOTS");
+    if (!folder.isEmpty())
+        Form1->grab().save(QDir(folder).filePath(name + u".png"_s));
 }
 
 }  // namespace
@@ -140,7 +152,8 @@ private slots:
     // Every partial sum of the value column is rounded to double.
     void friendSumRoundsToDouble()
     {
-        setValueColumn(QStringLiteral("0.1"));
+        fillCircle(QStringLiteral("25"), QStringLiteral("亲密"));
+        QCOMPARE(valueCell(99), QStringLiteral("0.1"));
         QCOMPARE(calculate(), QStringList{});
         QCOMPARE(Form1->Edit17->text(), QStringLiteral("9.99999999999998"));
         QCOMPARE(Form1->Label43->text(), QStringLiteral("178.7"));
@@ -172,7 +185,7 @@ private slots:
     // The sum covers every record the grid holds, whatever their number.
     void sumAfterDeletingARecord()
     {
-        setValueColumn(QStringLiteral("1"));
+        fillCircle(QStringLiteral("250"), QStringLiteral("亲密"));
         GridView *grid = Form1->cxGrid1;
         Form1->PageControl1->setCurrentIndex(1);
         grid->setFocus();
@@ -180,10 +193,110 @@ private slots:
         answerNextBox(QStringLiteral("Yes"));
         QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(Form1->cxGrid1TableView1->DataController()->RecordCount(), 99);
-        Form1->PageControl1->setCurrentIndex(0);  // recomputes the value column ...
-        setValueColumn(QStringLiteral("1"));      // ... so put the ones back
+        Form1->PageControl1->setCurrentIndex(0);  // recomputes the value column
         QCOMPARE(calculate(), QStringList{});
         QCOMPARE(Form1->Edit17->text(), QStringLiteral("99"));
+    }
+
+    // Results a stopped run did not reach keep their texts but are drawn out
+    // of date (struck through, described as 未更新) until a run writes them.
+    void staleResultsLookStale()
+    {
+        QCOMPARE(calculate(), QStringList{});
+        enter({{"Edit2", "25，000"}});
+        QCOMPARE(calculate(), QStringList{"'25，000' is not a valid floating point value."});
+        QCOMPARE(outputs(), kWorked);
+        for (std::size_t n = 0; n < formfields::kOutputs.size(); ++n) {
+            QWidget *result = Form1->OutputControl(n);
+            const bool stale = n >= rules::MeritScore;
+            QCOMPARE(result->font().strikeOut(), stale);
+            QCOMPARE(result->accessibleDescription(), stale ? QStringLiteral("未更新") : QString());
+        }
+        saveShot(u"stale-total"_s);
+
+        enter({{"Edit2", "25000"}});
+        QCOMPARE(calculate(), QStringList{});
+        for (std::size_t n = 0; n < formfields::kOutputs.size(); ++n) {
+            QVERIFY(!Form1->OutputControl(n)->font().strikeOut());
+            QCOMPARE(Form1->OutputControl(n)->accessibleDescription(), QString());
+        }
+    }
+
+    // 刘备's value, calculated at a power of 150, must not count once his
+    // power is "1,200", which the circle refuses: the personal Calculation
+    // shows the circle's error and points at his record, and the sum and the
+    // total are stale (the player once read a total of 182.06 this way).
+    void aRefusedBondNeverEntersTheTotal()
+    {
+        Form1->PageControl1->setCurrentIndex(1);
+        enterBond(2, u"刘备"_s, u"150"_s, u"夫妻"_s);
+        Form1->PageControl1->setCurrentIndex(0);
+        QCOMPARE(calculate(), QStringList{});
+        QCOMPARE(Form1->Label43->text(), u"169.6"_s);
+
+        Form1->PageControl1->setCurrentIndex(1);
+        editCell(Form1->cxGrid1, 2, formfields::BondPower, u"1,200"_s);
+        {
+            ErrorBoxWatcher watcher;
+            Form1->PageControl1->setCurrentIndex(0);
+            settle();
+            QCOMPARE(watcher.texts(), QStringList{"'1,200' is not a valid integer value."});
+        }
+        QCOMPARE(valueCell(2), u"0.9"_s);
+        // The value left behind is drawn out of date in the grid too.
+        const QModelIndex value = Form1->cxGrid1->model()->index(2, formfields::BondValue);
+        QVERIFY(value.data(Qt::FontRole).value<QFont>().strikeOut());
+        QCOMPARE(value.data(Qt::AccessibleDescriptionRole).toString(), u"未更新"_s);
+
+        {
+            ErrorBoxWatcher watcher;
+            QTest::keyClick(Form1->Edit2, Qt::Key_F9);
+            settle();
+            QCOMPARE(watcher.texts(), QStringList{"'1,200' is not a valid integer value."});
+            QVERIFY(watcher.boxes[0].overWindow);
+        }
+        QCOMPARE(Form1->cxGrid1->markedCell(), Form1->cxGrid1->model()->index(2, formfields::BondPower));
+        QCOMPARE(Form1->Edit16->text(), u"168.7"_s);
+        QCOMPARE(Form1->Label43->text(), u"169.6"_s);
+        QVERIFY(!Form1->Edit16->font().strikeOut());
+        QVERIFY(Form1->Edit17->font().strikeOut());
+        QVERIFY(Form1->Label43->font().strikeOut());
+        // The circle's tip shows on this page too, beside the friend sum.
+        QVERIFY(visibleBalloon(u"朋友圈第 3 条：对方个人战斗力“1,200”不是整数。请输入半角数字，不带逗号、小数点或空格，例如 25000"_s));
+        saveShot(u"stale-total-refused-bond"_s);
+
+        // Mended, it counts again.
+        {
+            ErrorBoxWatcher watcher;
+            Form1->PageControl1->setCurrentIndex(1);
+            settle();
+            QCOMPARE(watcher.texts(), QStringList{"'1,200' is not a valid integer value."});
+        }
+        editCell(Form1->cxGrid1, 2, formfields::BondPower, u"200"_s);
+        Form1->PageControl1->setCurrentIndex(0);
+        QCOMPARE(calculate(), QStringList{});
+        QCOMPARE(Form1->Label43->text(), u"169.9"_s);
+        QVERIFY(!Form1->Label43->font().strikeOut());
+        QVERIFY(!value.data(Qt::FontRole).isValid());
+    }
+
+    // A grade in lower case counts as none, as before, and the box says so.
+    void aGradeThatCountsAsNoneIsNoted()
+    {
+        enter({{"ComboBox22", "s"}});
+        QCOMPARE(calculate(), QStringList{});
+        QCOMPARE(Form1->Edit15->text(), u"20"_s);
+        const QString tip = u"兵种适应只认大写的 S、A、B、C"_s;
+        QCOMPARE(Form1->ComboBox22->accessibleDescription(), tip);
+        TipBalloon *balloon = visibleBalloon(tip);
+        QVERIFY(balloon);
+        QVERIFY(!balloon->geometry().intersects(
+            QRect(Form1->ComboBox22->mapTo(balloon->parentWidget(), QPoint()), Form1->ComboBox22->size())));
+        saveShot(u"grade-tip"_s);
+        enter({{"ComboBox22", "S"}});
+        settle();
+        QVERIFY(!visibleBalloon(tip));
+        QCOMPARE(Form1->ComboBox22->accessibleDescription(), QString());
     }
 
     void sumAfterInsertingARecord()

@@ -175,6 +175,37 @@ private slots:
         QCOMPARE(valueCell(0), QStringLiteral("5"));
         QCOMPARE(valueCell(100), QStringLiteral("0.2"));
     }
+
+    // Undo and redo bring back the records and, as a calculation would, the
+    // values that go with them.
+    void undoAndRedoRecomputeTheValues()
+    {
+        GridView *grid = Form1->cxGrid1;
+        enterBond(0, QStringLiteral("刘备"), QStringLiteral("10000"), QStringLiteral("亲密"));
+        QCOMPARE(calculateFriends(), QStringList{});
+        QCOMPARE(valueCell(0), QStringLiteral("40"));
+        editCell(grid, 0, formfields::BondPower, QStringLiteral("20000"));
+        QCOMPARE(calculateFriends(), QStringList{});
+        QCOMPARE(valueCell(0), QStringLiteral("80"));
+
+        ErrorBoxWatcher watcher;
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        settle();
+        QCOMPARE(Form1->cxGrid1TableView1->DataController()->GetValue(0, formfields::BondPower),
+                 QStringLiteral("10000"));
+        QCOMPARE(valueCell(0), QStringLiteral("40"));
+        QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+        settle();
+        QCOMPARE(valueCell(0), QStringLiteral("80"));
+        // Undone back to before the level: an incomplete record is worth 0.
+        for (int step = 0; step < 3; ++step)
+            QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        settle();
+        QCOMPARE(Form1->cxGrid1TableView1->DataController()->GetValue(0, formfields::BondLevel), QString());
+        QCOMPARE(valueCell(0), QStringLiteral("0"));
+        QCOMPARE(watcher.texts(), QStringList{});
+    }
 };
 
 int main(int argc, char **argv)

@@ -4,10 +4,14 @@
 // the same bonds typed in.
 
 #include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QToolTip>
 #include <QTemporaryDir>
 #include <QtEndian>
+
+#include <algorithm>
 
 #include "WindowTest.h"
 
@@ -77,6 +81,8 @@ private slots:
     void refusedFiles_data();
     void refusedFiles();
     void wholeRowsPasteBackAndAreCalculated();
+    void importShowsItsFirstRecord();
+    void exportHoldsTheBondsUnderTheGeneralsName();
     void typedNamePastTheLimitIsRefused();
     void formulasLeaveAsTextAndComeBack();
 
@@ -215,6 +221,55 @@ void TestCircleFiles::wholeRowsPasteBackAndAreCalculated()
     QCOMPARE(watcher.texts(), QStringList{});
     QCOMPARE(circleRecords(3), kBonds);
     QCOMPARE(totalAfterCalculation(), typedTotal_);
+}
+
+// An import over a grid scrolled down shows and selects the first record.
+void TestCircleFiles::importShowsItsFirstRecord()
+{
+    GridView *grid = Form1->cxGrid1;
+    grid->setCurrentIndex(grid->model()->index(90, formfields::BondLevel));
+    grid->scrollTo(grid->currentIndex());
+    QVERIFY(grid->rowAt(0) > 0);
+    QVERIFY(import(kGbRecords));
+    QCOMPARE(grid->rowAt(0), 0);
+    QCOMPARE(grid->currentIndex(), grid->model()->index(0, 0));
+    QModelIndexList selected = grid->selectionModel()->selectedIndexes();
+    std::sort(selected.begin(), selected.end());
+    QModelIndexList firstRecord;
+    for (int item = 0; item < grid->model()->columnCount(); ++item)
+        firstRecord << grid->model()->index(0, item);
+    QCOMPARE(selected, firstRecord);
+}
+
+// The export writes the header and the bonds, not the empty records, into
+// a file named after the general; it reads back as the same bonds.
+void TestCircleFiles::exportHoldsTheBondsUnderTheGeneralsName()
+{
+    Form1->PageControl1->setCurrentIndex(0);
+    typeInto(Form1->Edit1, u"黄忠"_s);
+    Form1->PageControl1->setCurrentIndex(1);
+    enterBond(0, kBonds[0][0], kBonds[0][1], kBonds[0][2]);
+    enterBond(40, kBonds[1][0], kBonds[1][1], kBonds[1][2]);
+    clickButton(Form1->Button1);
+
+    QString offered;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            dialog->selectFile(dir_.filePath(offered));
+            static_cast<QDialog *>(dialog)->accept();
+        }
+    });
+    closer.start(10);
+    Form1->cxGrid1->setLastFolder(dir_.path());
+    Form1->cxGrid1->exportToChosenFile();
+    closer.stop();
+    QCOMPARE(offered, u"朋友圈-黄忠.csv"_s);
+
+    QFile file(dir_.filePath(offered));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), u"\uFEFF羁绊名,对方个人战斗力,羁绊等级,\r\n刘备,10000,亲密,40\r\n关羽,12345,结拜,61.725\r\n"_s.toUtf8());
 }
 
 // The cell's editor refuses an edit past 100 characters whole, says so

@@ -21,14 +21,14 @@ private slots:
     void personalAndFriendResults()
     {
         GridModel *dc = Form1->cxGrid1TableView1->DataController();
-        dc->SetValue(3, formfields::BondName, QStringLiteral("曹操"));
-        dc->SetValue(3, formfields::BondPower, QStringLiteral("12345"));
-        dc->SetValue(3, formfields::BondLevel, QStringLiteral("仇敌"));
         ErrorBoxWatcher watcher;
         clickButton(Form1->Button2);
         QCOMPARE(Form1->Edit8->text(), QStringLiteral("93,1"));
         QCOMPARE(Form1->Edit16->text(), QStringLiteral("168,7"));
         QCOMPARE(Form1->Label43->text(), QStringLiteral("168,7"));
+        dc->SetValue(3, formfields::BondName, QStringLiteral("曹操"));
+        dc->SetValue(3, formfields::BondPower, QStringLiteral("12345"));
+        dc->SetValue(3, formfields::BondLevel, QStringLiteral("仇敌"));
 
         Form1->PageControl1->setCurrentIndex(1);
         QCOMPARE(dc->GetValue(3, formfields::BondValue), QStringLiteral("-61,725"));

@@ -41,6 +41,7 @@ private slots:
     void personalInputs();
     void gridPower_data();
     void gridPower();
+    void tooLargePower();
 };
 
 void TestErrorMarks::personalInputs_data()
@@ -72,6 +73,13 @@ void TestErrorMarks::personalInputs()
     QCOMPARE(edit->selectedText(), text);
     QVERIFY(IsMarked(edit));
     QCOMPARE(edit->toolTip(), tip);
+    // The tip shows without hover, beside the box and not over it, and is
+    // what a screen reader reads with the box.
+    TipBalloon *balloon = visibleBalloon(tip);
+    QVERIFY(balloon);
+    QVERIFY(!balloon->geometry().intersects(QRect(edit->mapTo(balloon->parentWidget(), QPoint()), edit->size())));
+    QVERIFY(balloon->parentWidget()->rect().contains(balloon->geometry()));
+    QCOMPARE(edit->accessibleDescription(), tip);
     if (QTest::currentDataTag() == "full-width digit"_L1)
         saveShot(edit, u"marked-field"_s);
 
@@ -82,6 +90,8 @@ void TestErrorMarks::personalInputs()
     settle();
     QVERIFY(!IsMarked(edit));
     QCOMPARE(edit->toolTip(), QString());
+    QVERIFY(!visibleBalloon(tip));
+    QCOMPARE(edit->accessibleDescription(), QString());
 }
 
 void TestErrorMarks::gridPower_data()
@@ -124,12 +134,30 @@ void TestErrorMarks::gridPower()
     QCOMPARE(grid->currentIndex(), power);
     QCOMPARE(grid->selectionModel()->selectedIndexes(), QModelIndexList{power});
     QVERIFY(grid->viewport()->rect().contains(grid->visualRect(power)));
+    const QString tip = u"对方个人战斗力“12.5”不是整数。请输入半角数字，不带逗号、小数点或空格，例如 25000"_s;
+    TipBalloon *balloon = visibleBalloon(tip);
+    QVERIFY(balloon);
+    QVERIFY(!balloon->geometry().intersects(
+        QRect(grid->viewport()->mapTo(balloon->parentWidget(), grid->visualRect(power).topLeft()),
+              grid->visualRect(power).size())));
+    QCOMPARE(grid->accessibleDescription(), tip);
     saveShot(grid, u"marked-cell"_s);
 
     editCell(grid, 58, 1, u"12"_s);
     QVERIFY(!grid->markedCell().isValid());
+    QVERIFY(!visibleBalloon(tip));
+    QCOMPARE(grid->accessibleDescription(), QString());
     QCOMPARE(calculate(Form1->Button1), QStringList{});
     QCOMPARE(valueCell(58), u"0.06"_s);
+}
+
+// A power past the integer range is called too large, with the limit.
+void TestErrorMarks::tooLargePower()
+{
+    Form1->PageControl1->setCurrentIndex(1);
+    enterBond(0, u"刘备"_s, u"9999999999"_s, u"亲密"_s);
+    QCOMPARE(calculate(Form1->Button1), QStringList{u"'9999999999' is not a valid integer value."_s});
+    QVERIFY(visibleBalloon(u"对方个人战斗力“9999999999”太大，不能超过 2147483647"_s));
 }
 
 int main(int argc, char **argv)

@@ -6,6 +6,7 @@
 #include "number_text/number_text.h"
 #include "platform/LocaleFormat.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -459,8 +460,9 @@ private slots:
     }
 
     // The import and export dialogs are the friend circle's, the export
-    // suggesting its file name, and leave no settings file of Qt's behind:
-    // the scratch home's configuration folder stays empty.
+    // suggesting its file name, speak Chinese (Qt's own translations), and
+    // leave no settings file of Qt's behind: the scratch home's configuration
+    // folder stays empty.
     void fileDialogsLeaveNoSettings()
     {
 #ifdef Q_OS_WIN
@@ -472,8 +474,15 @@ private slots:
         QObject::connect(&closer, &QTimer::timeout, [&seen] {
             if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
                 seen << dialog->windowTitle();
-                if (dialog->acceptMode() == QFileDialog::AcceptSave)
+                if (dialog->acceptMode() == QFileDialog::AcceptSave) {
                     seen << QFileInfo(dialog->selectedFiles().value(0)).fileName();
+                } else {
+                    auto *buttons = dialog->findChild<QDialogButtonBox *>();
+                    seen << (buttons ? buttons->button(QDialogButtonBox::Cancel)->text() : QString());
+                    const QString folder = qEnvironmentVariable("CPC_SHOTS");
+                    if (!folder.isEmpty())
+                        dialog->grab().save(QDir(folder).filePath(QStringLiteral("file-dialog.png")));
+                }
                 dialog->reject();
             }
         });
@@ -481,8 +490,8 @@ private slots:
         for (const auto choose : {&GridView::importFromChosenFile, &GridView::exportToChosenFile})
             (Form1->cxGrid1->*choose)();
         closer.stop();
-        QCOMPARE(seen, (QStringList{QStringLiteral("导入朋友圈"), QStringLiteral("导出朋友圈"),
-                                    QStringLiteral("朋友圈.csv")}));
+        QCOMPARE(seen, (QStringList{QStringLiteral("导入朋友圈"), QStringLiteral("取消"), QStringLiteral("导出朋友圈"),
+                                    QStringLiteral("朋友圈-美丽的你.csv")}));
         const QDir config(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
         QVERIFY(config.exists());
         QCOMPARE(config.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());

@@ -115,7 +115,7 @@ void TestGrid::init()
 {
     grid_ = std::make_unique<GridView>();
     addFriendColumns(grid_->columns());
-    grid_->setFileFormat(CircleFileFormat());
+    grid_->setFileFormat(CircleFileFormat([] { return u"黄忠"_s; }));
     store()->SetRecordCount(5);
     for (int row = 0; row < 5; ++row) {
         store()->SetValue(row, formfields::BondName, u"r%1"_s.arg(row));
@@ -395,7 +395,16 @@ void TestGrid::headersWidthsAndNoSorting()
         widths << header->sectionSize(column);
     }
     QCOMPARE(captions, (QStringList{u"羁绊名"_s, u"对方个人战斗力"_s, u"羁绊等级"_s, QString()}));
-    QCOMPARE(widths, (QList<int>{64, 98, 68, 64}));
+    // The level and the value keep their designed widths; the name and the
+    // power share the rest of the view, and more when it grows.
+    QCOMPARE(widths.mid(2), (QList<int>{68, 64}));
+    QVERIFY(widths[0] >= 64 && widths[1] >= 98);
+    QVERIFY(qAbs(widths[0] + widths[1] + 68 + 64 - grid_->viewport()->width()) <= 1);
+    grid_->resize(grid_->width() + 300, grid_->height());
+    QTRY_VERIFY(header->sectionSize(0) > widths[0]);
+    QVERIFY(header->sectionSize(1) > widths[1]);
+    QCOMPARE(header->sectionSize(2), 68);
+
     QVERIFY(!grid_->verticalHeader()->isVisible());
     QVERIFY(!header->sectionsMovable());
     QVERIFY(!grid_->isSortingEnabled());
@@ -437,7 +446,7 @@ void TestGrid::editorFollowsColumn()
         QCOMPARE(focused, grid_.get());
         QVERIFY(grid_->viewport()->findChildren<QWidget *>().isEmpty());  // no editor
         // Typing neither edits nor jumps to a record whose value starts so.
-        run(u"'0' F2 Return"_s);
+        run(u"'0' F2"_s);
         QCOMPARE(store()->GetValue(1, column), u"0"_s);
         QCOMPARE(grid_->currentIndex(), cell(1, column));
         return;
@@ -471,9 +480,11 @@ void TestGrid::editorFollowsColumn()
     run(u"'xyz' Return"_s);
     QCOMPARE(store()->GetValue(1, column), u""_s);
 
-    run(u"F2 Down Down Return"_s);
+    // Enter keeps the pick and goes down a record.
+    run(u"Up F2 Down Down Return"_s);
     QCOMPARE(store()->GetValue(1, column), kLevels[1]);
-    run(u"F2 Down Down Down Down Down Down Down Return"_s);
+    QCOMPARE(grid_->currentIndex(), cell(2, column));
+    run(u"Up F2 Down Down Down Down Down Down Down Return Up"_s);
     QCOMPARE(store()->GetValue(1, column), kLevels.last());
     run(u"Del"_s);
     QCOMPARE(store()->GetValue(1, column), u""_s);
@@ -485,11 +496,12 @@ void TestGrid::editingKeys_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QPoint>("endCell");  // column, row
 
-    QTest::newRow("typing replaces the text") << u"'xy' Return"_s << u"xy"_s << QPoint(0, 1);
+    QTest::newRow("typing replaces the text, Enter goes down") << u"'xy' Return"_s << u"xy"_s << QPoint(0, 2);
     QTest::newRow("F2 edits, Esc drops the edit") << u"F2 'zz' Esc"_s << u"r1"_s << QPoint(0, 1);
     QTest::newRow("Esc drops a typed edit") << u"'q' Esc"_s << u"r1"_s << QPoint(0, 1);
-    QTest::newRow("Enter edits as well") << u"Return End 'n' Return"_s << u"r1n"_s << QPoint(0, 1);
-    QTest::newRow("emptied in the editor") << u"F2 Backspace Return"_s << u""_s << QPoint(0, 1);
+    QTest::newRow("Enter goes down, as in a spreadsheet") << u"Return"_s << u"r1"_s << QPoint(0, 2);
+    QTest::newRow("Shift+Enter goes up") << u"Shift+Return"_s << u"r1"_s << QPoint(0, 0);
+    QTest::newRow("emptied in the editor") << u"F2 Backspace Return"_s << u""_s << QPoint(0, 2);
     QTest::newRow("Delete empties the cell") << u"Del"_s << u""_s << QPoint(0, 1);
     QTest::newRow("Tab keeps the edit") << u"'t' Tab"_s << u"t"_s << QPoint(1, 1);
     QTest::newRow("an arrow keeps the edit") << u"'d' Down"_s << u"d"_s << QPoint(0, 2);
@@ -647,10 +659,10 @@ void TestGrid::untouchedInsertedRecordIsDropped_data()
     QTest::newRow("left upwards") << u"Up"_s << dropped << u"r1"_s;
     QTest::newRow("left by a click") << u"click:4,0"_s << dropped << u"r3"_s;
     QTest::newRow("edit dropped, then left") << u"'x' Esc Down"_s << dropped << u"r2"_s;
-    QTest::newRow("nothing entered, then left") << u"Return Return Down"_s << dropped << u"r2"_s;
+    QTest::newRow("nothing entered, then left") << u"F2 Return"_s << dropped << u"r2"_s;
     QTest::newRow("walking its cells") << u"Tab Tab Tab"_s << blankKept << u""_s;
-    QTest::newRow("name typed, then left") << u"'x' Return Down"_s << xKept << u"r2"_s;
-    QTest::newRow("level picked, then left") << u"Right Right F2 Down Return Down"_s << blankKept << u"r2"_s;
+    QTest::newRow("name typed, then left") << u"'x' Return"_s << xKept << u"r2"_s;
+    QTest::newRow("level picked, then left") << u"Right Right F2 Down Return"_s << blankKept << u"r2"_s;
     QTest::newRow("name typed, Tab onwards") << u"'x' Tab Tab Tab Tab"_s << xKept << u"r2"_s;
 }
 
@@ -866,7 +878,10 @@ void TestGrid::exportThenImportGivesTheSameCircle()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF羁绊名,对方个人战斗力,羁绊等级,\r\n"));
-    QCOMPARE(bytes.count("\r\n"), 8);
+    // The header and the five records that hold something; the two empty
+    // ones are left out, so the import gives back five.
+    QCOMPARE(bytes.count("\r\n"), 6);
+    circle.resize(5);
 
     store()->SetRecordCount(2);
     for (int item = 0; item < 3; ++item)

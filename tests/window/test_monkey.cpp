@@ -876,6 +876,17 @@ QList<QStringList> withoutValues(QList<QStringList> cells)
     return cells;
 }
 
+// What the circle's file carries: the records that hold something, without
+// their values.
+QList<QStringList> heldRecords(const QList<QStringList> &cells)
+{
+    QList<QStringList> held;
+    for (const QStringList &row : withoutValues(cells))
+        if (row != QStringList{QString(), QString(), QString()})
+            held << row;
+    return held;
+}
+
 // An import takes a circle only when every power is empty or an integer.
 bool powersImport(const QList<QStringList> &cells)
 {
@@ -1001,10 +1012,10 @@ void TestMonkey::importOrExport()
         } else if (grid->importFile(path)) {
             if (!powersImport(before))
                 fail(QStringLiteral("a file with a power that is no integer was taken"));
-            else if (wellFormed(before) && withoutValues(circle()) != withoutValues(before))
+            else if (wellFormed(before) && heldRecords(circle()) != heldRecords(before))
                 fail(QStringLiteral("export then import changed the circle: ")
-                     + firstDifference(withoutValues(before), withoutValues(circle())));
-        } else if (powersImport(before) && wellFormed(before) && !importDeclined_) {
+                     + firstDifference(heldRecords(before), heldRecords(circle())));
+        } else if (powersImport(before) && wellFormed(before) && !importDeclined_ && !heldRecords(before).isEmpty()) {
             fail(QStringLiteral("a file just exported was refused"));
         } else if (circle() != before) {
             fail(QStringLiteral("a refused import changed the grid"));

@@ -75,6 +75,27 @@ double measuredContrast(QLineEdit *box)
     return ContrastRatio(darkest, image.pixelColor(inside.right(), inside.center().y()));
 }
 
+// The rows of a box's inside where its text leaves ink: the gaps above and
+// below it, in device pixels.
+std::pair<int, int> inkGaps(QWidget *box)
+{
+    const QImage image = box->grab().toImage();
+    const qreal scale = image.devicePixelRatio();
+    const int frame = int(3 * scale);
+    const QColor ground = image.pixelColor(image.width() - frame - 1, image.height() / 2);
+    int top = -1;
+    int bottom = -1;
+    for (int y = frame; y < image.height() - frame; ++y)
+        for (int x = frame; x < image.width() - frame; ++x)
+            if (qAbs(qGray(image.pixel(x, y)) - qGray(ground.rgb())) > 60) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+    return {top - frame, image.height() - frame - 1 - bottom};
+}
+
 }  // namespace
 
 class TestResults : public QObject {
@@ -109,6 +130,17 @@ private slots:
         QCOMPARE(Form1->Edit12->text(), u"12.5"_s);
     }
 
+    // Chinese text sits in the middle of its box as digits do, at every
+    // scale this test runs at (QT_SCALE_FACTOR 1, 1.5 and 2).
+    void chineseTextIsCentred()
+    {
+        for (QLineEdit *box : {Form1->Edit1, Form1->Edit3, Form1->Edit2}) {
+            const auto [above, below] = inkGaps(box);
+            QVERIFY2(above >= 1 && qAbs(above - below) <= 2 + int(box->devicePixelRatioF()),
+                     qPrintable(u"%1: %2 above, %3 below"_s.arg(box->objectName()).arg(above).arg(below)));
+        }
+    }
+
     void longResultShowsItsStart()
     {
         typeInto(Form1->Edit2, u"1234567890123"_s);
@@ -131,14 +163,16 @@ private slots:
 
     void copyOneOrAllResults()
     {
+        typeInto(Form1->Edit1, u"黄忠"_s);
         calculate();
         QApplication::clipboard()->clear();
         QCOMPARE(pickFromMenu(Form1->Edit12, u"复制此项"_s), (QStringList{u"复制此项"_s, u"复制全部结果"_s}));
         QCOMPARE(QApplication::clipboard()->text(), u"12.5"_s);
 
+        // All of them: the general's name first, each result once.
         pickFromMenu(Form1->Label43, u"复制全部结果"_s);
         QCOMPARE(QApplication::clipboard()->text(),
-                 u"总计\t93.1\n属性\t93.1\n功勋\t12.5\n技能\t23.1\n战技\t10\n兵种适应\t30\n合计\t168.7\n"
+                 u"武将名称\t黄忠\n属性\t93.1\n功勋\t12.5\n技能\t23.1\n战技\t10\n兵种适应\t30\n合计\t168.7\n"
                  "朋友圈\t0\n总战斗力\t168.7\n"_s);
 
         // Selected in its box and copied by keyboard, once the window has its

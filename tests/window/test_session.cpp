@@ -383,6 +383,7 @@ void TestSession::unusableFile()
     QCOMPARE(shown(run.form), designedState());
     QCOMPARE(watcher.boxes[0].title, Application->Title());
     QCOMPARE(watcher.boxes[0].icon, QMessageBox::Warning);
+    QVERIFY(watcher.boxes[0].overWindow);
 
     // Kept aside under a name that says why and when; nothing else there.
     const QStringList left = entries(folder.path());
@@ -543,14 +544,21 @@ void TestSession::reset()
     for (QWidget *target : {static_cast<QWidget *>(run.form->PageControl1->tabBar()),
                             static_cast<QWidget *>(run.form->Label1), static_cast<QWidget *>(run.form->GroupBox2),
                             static_cast<QWidget *>(run.form->Edit4)}) {
+        // A menu may be shown by exec() or by popup(), which returns at once:
+        // the look at it waits for the timer either way, so that the timer
+        // never outlives this turn of the loop.
         QList<QAction *> offered;
-        QTimer::singleShot(0, [&offered] {
-            QTRY_VERIFY(QApplication::activePopupWidget());
-            offered = QApplication::activePopupWidget()->actions();
-            QApplication::activePopupWidget()->close();
+        bool looked = false;
+        QTimer::singleShot(0, [&offered, &looked] {
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                offered = popup->actions();
+                popup->close();
+            }
+            looked = true;
         });
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
         QApplication::sendEvent(target, &event);
+        QTRY_VERIFY(looked);
         QCOMPARE(offered.contains(action), target != run.form->Edit4);
         activate(run.form);  // the offscreen platform leaves none after a popup
     }
@@ -559,6 +567,7 @@ void TestSession::reset()
     typeInto(run.form->ComboBox21, QStringLiteral("C"));
     enterBond(0, QStringLiteral("赵云"), QStringLiteral("1000"), QStringLiteral("夫妻"));
     run.form->cxGrid1TableView1->DataController()->SetRecordCount(120);
+    run.form->PageControl1->setCurrentIndex(1);  // the values, as a player's switch gives them
     run.form->PageControl1->setCurrentIndex(0);
     clickButton(run.form->Button2);
     const QStringList calculated = shown(run.form);

@@ -56,6 +56,7 @@ test_server -k 2>/dev/null || true
 trap - EXIT
 on_display() { xvfb-run --auto-servernum --server-args="-screen 0 1600x1200x24" "$@"; }
 on_display "$win/smoke.sh" "$exe" "$out/smoke"
+on_display "$win/single-copy.sh" "$exe" "$out/single-copy"
 
 step "Packages"
 dist="$out/dist"

@@ -11,6 +11,9 @@
 #ifdef CPC_LOCAL_SOCKET
 #include <QLocalServer>
 #include <QLocalSocket>
+#elif defined(Q_OS_WIN)
+#include <qt_windows.h>
+#define CPC_WINDOW_OF_PROCESS
 #endif
 
 namespace session {
@@ -22,6 +25,52 @@ namespace {
 // window is in front.
 constexpr char kShow[] = "show\n";
 constexpr char kShown[] = "shown\n";
+
+}  // namespace
+#endif
+
+#ifdef CPC_WINDOW_OF_PROCESS
+namespace {
+
+// Without the local socket, a later copy brings the holding copy's window to
+// the front itself: the process that holds the lock file wrote its id there.
+
+struct WindowSearch {
+    DWORD process;
+    HWND found;
+};
+
+BOOL CALLBACK MatchMainWindow(HWND window, LPARAM param)
+{
+    auto *search = reinterpret_cast<WindowSearch *>(param);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    // A main window: shown (a minimized one counts), owned by no other
+    // window, and no tool window.
+    if (process != search->process || !IsWindowVisible(window) || GetWindow(window, GW_OWNER) != nullptr
+        || (GetWindowLongPtrW(window, GWL_EXSTYLE) & LONG_PTR(WS_EX_TOOLWINDOW)) != 0)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// Brings the main window of process `process` to the front, restored if it
+// is minimized; false while the process shows none (it may still be
+// starting).
+bool BringWindowOfProcessForward(DWORD process)
+{
+    WindowSearch search{process, nullptr};
+    EnumWindows(MatchMainWindow, reinterpret_cast<LPARAM>(&search));
+    if (search.found == nullptr)
+        return false;
+    if (IsIconic(search.found))
+        ShowWindow(search.found, SW_RESTORE);
+    // A box the copy shows over its window keeps the front. A copy the
+    // player has just started may take the foreground; where Windows still
+    // refuses, it flashes the window's taskbar button instead.
+    SetForegroundWindow(GetLastActivePopup(search.found));
+    return true;
+}
 
 }  // namespace
 #endif
@@ -56,10 +105,8 @@ SingleCopy::Claim SingleCopy::Take(std::chrono::milliseconds patience)
             return Owner;
         if (askToShow())
             return Shown;
-#ifndef CPC_LOCAL_SOCKET
-        return Busy;  // nothing to wait for
-#endif
-        // The holding copy may be starting up and not yet listening.
+        // The holding copy may be starting up and not yet listening, or not
+        // yet showing its window.
         if (deadline.hasExpired())
             return Busy;
         QThread::msleep(100);
@@ -80,6 +127,14 @@ bool SingleCopy::askToShow() const
     while (!answer.endsWith('\n') && socket.waitForReadyRead(2000))
         answer += socket.readAll();
     return answer == kShown;
+#elif defined(CPC_WINDOW_OF_PROCESS)
+    qint64 process = 0;
+    QString host;
+    QString application;
+    // The file may still be half written by a copy just taking it.
+    if (!lock_->getLockInfo(&process, &host, &application))
+        return false;
+    return BringWindowOfProcessForward(DWORD(process));
 #else
     return false;
 #endif
@@ -128,7 +183,9 @@ QString SingleCopy::BusyText() const
                           "请先关闭它（必要时在任务管理器中结束它），再启动本程序。")
         .arg(folder);
 #else
-    return QStringLiteral("本程序已经在运行，正在使用同一个数据文件夹：\n%1\n请切换到已经打开的窗口。").arg(folder);
+    return QStringLiteral("本程序已经在运行，正在使用同一个数据文件夹，但找不到它的窗口：\n%1\n"
+                          "请先关闭它（必要时在任务管理器中结束它），再启动本程序。")
+        .arg(folder);
 #endif
 }
 

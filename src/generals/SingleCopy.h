@@ -14,8 +14,11 @@
 // the later copy ends without opening the session.
 //
 // A Qt built without its network module (the Windows build's static Qt)
-// has no local socket: there the later copy cannot bring the first one to
-// the front, and says that the program is already running.
+// has no local socket. On Windows the later copy then brings the first one's
+// window to the front itself: it reads the holding process's id from the
+// lock file and looks for that process's main window. A copy that shows no
+// window within the patience (it hangs while starting) keeps the later copy
+// out, which says so, as above.
 
 #include <QObject>
 #include <QString>
@@ -37,8 +40,9 @@ public:
 
     enum Claim {
         Owner,  // this copy holds the folder, or there is nothing to hold
-        Shown,  // the copy holding it has brought its window to the front
-        Busy,   // a copy holds it and did not answer within the patience
+        Shown,  // the window of the copy holding it is now in front
+        Busy,   // a copy holds it and did not answer (or showed no window)
+                // within the patience
     };
     Claim Take(std::chrono::milliseconds patience = std::chrono::seconds(5));
 

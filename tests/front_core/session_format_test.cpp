@@ -315,8 +315,9 @@ TEST(SessionLimits, PastAnyLimitIsTooLarge)
         EXPECT_EQ(frontcore::WithinLimits(session), c.status == ReadStatus::Ok) << c.name;
         const frontcore::ReadResult read = frontcore::SessionFromJson(frontcore::SessionToJson(session));
         EXPECT_EQ(read.status, c.status) << c.name;
-        if (c.status == ReadStatus::Ok)
+        if (c.status == ReadStatus::Ok) {
             EXPECT_EQ(read.session, session) << c.name;
+        }
     }
 }
 

@@ -134,21 +134,21 @@ private slots:
     // message; the box takes no more, typed or pasted.
     void longTextStaysWhole()
     {
-        const QString digits(int(frontcore::kMaxInputChars), u'7');
-        QApplication::clipboard()->setText(digits + u"89"_s);
+        const QString longest = QString(int(frontcore::kMaxInputChars) - 1, u'7') + u'x';
+        QApplication::clipboard()->setText(longest + u"89"_s);
         Form1->Edit10->setFocus();
         Form1->Edit10->selectAll();
         QTest::keyClick(Form1->Edit10, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClicks(Form1->Edit10, u"9"_s);
-        QCOMPARE(Form1->Edit10->text(), digits);
-        QCOMPARE(calculate(), QStringList{"'" + digits + "' is not a valid floating point value."});
-        QCOMPARE(Form1->Edit14->text(), digits);
+        QCOMPARE(Form1->Edit10->text(), longest);
+        QCOMPARE(calculate(), QStringList{"'" + longest + "' is not a valid floating point value."});
+        QCOMPARE(Form1->Edit14->text(), longest);
         // A name and a typed list's text alike.
         for (QLineEdit *input : {Form1->Edit1, Form1->ComboBox21->lineEdit()}) {
             input->setFocus();
             input->selectAll();
             QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
-            QCOMPARE(input->text(), digits);
+            QCOMPARE(input->text(), longest);
         }
     }
 

@@ -1,8 +1,8 @@
 # Finds libcsv, the C library that reads and writes CSV (RFC 4180).
 #
 # Looks in the system folders and under every CMAKE_PREFIX_PATH entry, so a
-# libcsv built from its source into a prefix of its own (the Windows
-# cross-build does so) is found by passing that prefix.
+# libcsv built from its source into a prefix of its own (the cross builds'
+# scripts/core-c-libs.sh does so) is found by passing that prefix.
 #
 # Defines LibCsv_FOUND, LibCsv_INCLUDE_DIR, LibCsv_LIBRARY and the imported
 # target LibCsv::LibCsv.

@@ -5,7 +5,8 @@ set -euo pipefail
 
 build_pkgs=(cmake g++ make qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev libcsv-dev nlohmann-json3-dev libqrencode-dev zlib1g-dev fonts-noto-cjk)
 # The tests; the aarch64 cross compiler and qemu-user run the Qt-free ones
-# on that processor, with GoogleTest built from Debian's source.
+# on that processor, with GoogleTest, libcsv and libqrencode built from
+# Debian's source (apt-get source, from dpkg-dev).
 test_pkgs=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
            desktop-file-utils appstream dpkg-dev file strace
            g++-aarch64-linux-gnu qemu-user googletest zbar-tools)

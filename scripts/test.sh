@@ -25,11 +25,14 @@ cmake --build "$root/build/asan" -j"$jobs" --target test_monkey
 cmake --build "$build" -j"$jobs"
 (cd "$build" && ctest --output-on-failure -j"$jobs" "$@")
 
-# The number and rules libraries on a processor without the x87: the same
-# tables, cross-built for aarch64 and run under qemu-user.
+# The number and rules libraries and the core on a processor without the
+# x87: the same tables, cross-built for aarch64 and run under qemu-user. The
+# core's libcsv and libqrencode are built for aarch64 once, into the cache.
 arm="$root/build/aarch64"
+arm_libs=$("$root/scripts/core-c-libs.sh" "${XDG_CACHE_HOME:-$HOME/.cache}/combat-power-calculator/aarch64" \
+  aarch64-linux-gnu-gcc aarch64-linux-gnu-ar -O2)
 cmake -S "$root" -B "$arm" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/aarch64-linux-gnu.cmake" -DCMAKE_PREFIX_PATH="$arm_libs" \
   -DCPC_NO_GUI=ON -DCPC_BUILD_TESTS=ON -DCPC_WERROR=ON >/dev/null
 cmake --build "$arm" -j"$jobs"
 (cd "$arm" && ctest --output-on-failure -j"$jobs" "$@")

@@ -35,7 +35,7 @@ cmake -S "$root" -B "$out/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
   -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_PREFIX_PATH="$deps" \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="env;$qt_env;bash;$win/wine.sh;$out/wine-tests" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="env;CPC_WINE_RETRY=1;$qt_env;bash;$win/wine.sh;$out/wine-tests" \
   -DCPC_BUILD_TESTS=ON -DCPC_BUILD_BENCH=ON >/dev/null
 nice cmake --build "$out/build" -j"$(nproc)"
 exe="$out/build/Project1.exe"

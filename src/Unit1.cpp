@@ -155,11 +155,15 @@ void TForm1::applyPlatformLook()
         if (kInputs[n].kind == InputKind::Text)
             CentreChineseText(static_cast<QLineEdit *>(inputs_[n]));
 
-    // A text box takes text of any length: Qt's default cap of 32767
-    // characters would silently cut a pasted text, and Edit14's copy of
-    // Edit10 must stay a copy.
+    // A box the player types in takes kMaxInputChars, as the page's do;
+    // one the program fills takes any length (Edit14 shows Edit10's text).
     for (QLineEdit *edit : findChildren<QLineEdit *>())
         edit->setMaxLength(std::numeric_limits<int>::max());
+    for (QWidget *input : inputs_) {
+        auto *list = qobject_cast<QComboBox *>(input);
+        if (auto *edit = list ? list->lineEdit() : qobject_cast<QLineEdit *>(input))
+            edit->setMaxLength(int(frontcore::kMaxInputChars));
+    }
 
     // Lists that take typing (the aptitudes) complete typed text from their
     // items, but only with the exact case: a typed "s" must stay "s", which

@@ -3,7 +3,8 @@
 // benchmark code in it, so that builds of different times compare.
 //
 // Once the main window is up and has settled, it fills the friend circle's
-// first 100 records through the grid's model, then clicks Button2 with the
+// first 100 records through the grid's model and works their values out
+// with the circle's Calculation (Button1), then clicks Button2 with the
 // mouse, CPC_CLICKS times (default 300): a press and a release delivered to
 // the button as the platform delivers them, then the event loop run until
 // nothing is left (the repaint included). It prints the median and the
@@ -77,6 +78,9 @@ void run(QWidget *form)
         model->setData(model->index(row, 1), QString::number(1000 + row * 37));
         model->setData(model->index(row, 2), QString::fromUtf16(levels[row % 6]));
     }
+    // The circle's values, as the player gets them before the first click.
+    if (auto *circleButton = form->findChild<QPushButton *>(QStringLiteral("Button1")))
+        circleButton->click();
     drain();
 
     const int count = qEnvironmentVariableIsSet("CPC_CLICKS") ? qEnvironmentVariableIntValue("CPC_CLICKS") : 300;

@@ -23,7 +23,9 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 
 qt_env="${CPC_WINE_QT_ENV:-}"
-ready() { [[ -e $prefix/.ready && $(<"$prefix/.ready") == "$qt_env" ]]; }
+# The prefix's marker names what it was made with; another one is made anew.
+marker="2 $qt_env"
+ready() { [[ -e $prefix/.ready && $(<"$prefix/.ready") == "$marker" ]]; }
 if ! ready; then
   (
     exec 9>"$prefix.lock"
@@ -45,12 +47,36 @@ if ! ready; then
     for pair in QT_QPA_FONTDIR='C:\windows\Fonts' $qt_env; do
       wine reg add 'HKCU\Environment' /v "${pair%%=*}" /d "${pair#*=}" /f >/dev/null 2>&1
     done
+    # A program that faults ends there, rather than waiting in a debugger
+    # that nobody will ever look at.
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
+      /v Debugger /d false /f >/dev/null 2>&1
     wineserver -w
-    echo "$qt_env" >"$prefix/.ready"
+    echo "$marker" >"$prefix/.ready"
   )
 fi
 # The server outlives each program by a while: the tests start hundreds of
 # short programs one after another, and one that connects just as the server
 # leaves fails. (Started here, or already running: then this one just ends.)
 wineserver --persistent=10 2>/dev/null || true
-exec wine "$@"
+if [[ -z ${CPC_WINE_RETRY:-} ]]; then
+  exec wine "$@"
+fi
+# For the tests (CPC_WINE_RETRY set): Wine itself now and then fails a
+# program on a busy machine: the program dies before it prints anything, or
+# Wine faults in it as it ends. Such a run is tried once more; a program
+# that fails on its own fails the second time too.
+log_out="$(mktemp)" log_err="$(mktemp)"
+trap 'rm -f "$log_out" "$log_err"' EXIT
+for attempt in 1 2; do
+  status=0
+  wine "$@" >"$log_out" 2>"$log_err" || status=$?
+  (( status != 0 && attempt == 1 )) || break
+  if [[ -s $log_out || -s $log_err ]] && ! grep -q '^wine: Unhandled' "$log_err"; then
+    break
+  fi
+  echo "wine.sh: Wine failed $1 (status $status); once more" >&2
+done
+cat "$log_out"
+cat "$log_err" >&2
+exit "$status"

@@ -3,6 +3,7 @@
 #include "Unit1.h"
 #include "form/FormFields.h"
 #include "front_core/advice.h"
+#include "front_core/form.h"
 #include "generals/SessionKeeper.h"
 #include "platform/Application.h"
 #include "platform/LocaleFormat.h"
@@ -90,6 +91,7 @@ AdvicePage::AdvicePage(TForm1 *form, SessionKeeper *keeper)
         const frontcore::CostKind &kind = frontcore::kCostKinds[k];
         auto *box = new QLineEdit(costs);
         box->setObjectName(Text(kind.object));
+        box->setMaxLength(int(frontcore::kMaxInputChars));
         auto *caption = new QLabel(Text(kind.caption), costs);
         caption->setBuddy(box);
         costRows->addWidget(caption, int(k / 2), int(k % 2) * 2);

@@ -14,9 +14,16 @@
 #include <string>
 #include <string_view>
 
+#include "front_core/circle_file.h"
 #include "rules/personal_power.h"
 
 namespace frontcore {
+
+// The most a text box the player types in takes (an input, a general's
+// name, a cost): a circle cell's limit. Both front ends count UTF-16 code
+// units, as their text boxes do, so no text passes the cell's count of
+// characters either.
+inline constexpr std::size_t kMaxInputChars = circlecsv::kMaxCellChars;
 
 using rules::PersonalInput;
 

@@ -1,10 +1,25 @@
 #include "front_core/generals.h"
 
+#include <string>
 #include <utility>
 
 #include "front_core/form.h"
+#include "number_text/errors.h"
 
 namespace frontcore {
+
+std::u16string SessionLimitRefusal(std::size_t generals, std::size_t records)
+{
+    if (generals > kMaxGenerals) {
+        const std::u16string limit = numtext::FromUtf8(std::to_string(kMaxGenerals));
+        return u"武将超过 " + limit + u" 个：最多 " + limit + u" 个武将。";
+    }
+    if (records > kMaxSessionRecords) {
+        const std::u16string limit = numtext::FromUtf8(std::to_string(kMaxSessionRecords));
+        return u"记录超过 " + limit + u" 条：所有武将的朋友圈合计最多 " + limit + u" 条记录。";
+    }
+    return {};
+}
 
 GeneralList::GeneralList(SavedGeneral first, std::u16string nameInput)
     : generals_{std::move(first)}, nameInput_(std::move(nameInput))
@@ -14,6 +29,24 @@ GeneralList::GeneralList(SavedGeneral first, std::u16string nameInput)
 std::u16string GeneralList::DefaultNameInput() { return std::u16string(kInputs[kNaming[0]].object); }
 
 void GeneralList::Keep(SavedGeneral shown) { generals_[current_] = std::move(shown); }
+
+std::size_t GeneralList::Records() const
+{
+    std::size_t records = 0;
+    for (const SavedGeneral &general : generals_)
+        records += general.circle.size();
+    return records;
+}
+
+std::u16string GeneralList::GrowthRefusal(std::size_t generals, std::size_t records) const
+{
+    return SessionLimitRefusal(Count() + generals, Records() + records);
+}
+
+std::u16string GeneralList::CircleRefusal(std::size_t records) const
+{
+    return SessionLimitRefusal(Count(), Records() - generals_[current_].circle.size() + records);
+}
 
 bool GeneralList::Add(SavedGeneral general)
 {

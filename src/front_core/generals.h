@@ -4,7 +4,14 @@
 // keep their generals here; the form shows one, the current one, and the
 // front end puts a general into its form when an operation says so.
 //
-// There is always at least one general. The current general's entry is as
+// There is always at least one general, and at most kMaxGenerals; their
+// circles hold at most kMaxSessionRecords records together. With the limits
+// of circle_file.h on every text, these keep a session far below
+// kMaxSessionBytes (the largest one is measured in generals_test.cpp).
+// Whatever would add a general or grow a circle past them asks first
+// (GrowthRefusal, CircleRefusal) and changes nothing when refused.
+//
+// The current general's entry is as
 // the front end last handed it over (Keep): before an operation that reads
 // or replaces it, the front end keeps what its form shows.
 
@@ -15,6 +22,17 @@
 #include "front_core/session_format.h"
 
 namespace frontcore {
+
+inline constexpr std::size_t kMaxGenerals = 100;
+// A full circle of circlecsv::kMaxRecords fits beside 20 generals of the 100
+// records a new general starts with.
+inline constexpr std::size_t kMaxSessionRecords = 12000;
+
+// Why a session of `generals` generals whose circles hold `records` records
+// in all cannot be, for the player; empty when it can.
+// Ex: 101, 0 -> "武将超过 100 个：最多 100 个武将。"
+// Ex: 2, 12001 -> "记录超过 12000 条：所有武将的朋友圈合计最多 12000 条记录。"
+std::u16string SessionLimitRefusal(std::size_t generals, std::size_t records);
 
 class GeneralList {
 public:
@@ -30,6 +48,15 @@ public:
 
     // The current general as the form shows it now.
     void Keep(SavedGeneral shown);
+
+    // The records of every general's circle, the current one's as kept.
+    std::size_t Records() const;
+    // Why `generals` more generals holding `records` records cannot be
+    // added (the current general as kept); empty when they can.
+    std::u16string GrowthRefusal(std::size_t generals, std::size_t records) const;
+    // Why the current general's circle cannot hold `records` records beside
+    // the other generals'; empty when it can.
+    std::u16string CircleRefusal(std::size_t records) const;
 
     // Each returns whether the current general is now another one, which the
     // front end then shows (At(Current())).

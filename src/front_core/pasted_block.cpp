@@ -11,8 +11,6 @@ namespace circlecsv {
 
 namespace {
 
-constexpr std::u16string_view kNothingPasted = u"\n未粘贴任何内容。";
-
 std::u16string Number(std::size_t n)
 {
     const std::string digits = std::to_string(n);

@@ -34,6 +34,9 @@
 
 namespace circlecsv {
 
+// The line every refusal of a paste ends with.
+inline constexpr std::u16string_view kNothingPasted = u"\n未粘贴任何内容。";
+
 struct BlockColumn {
     enum Kind { Text, List, ReadOnly };
     Kind kind = Text;

@@ -1,6 +1,8 @@
 #include "front_core/session_format.h"
 
+#include "front_core/circle_file.h"
 #include "front_core/form.h"
+#include "front_core/generals.h"
 #include "rules/friend_circle.h"
 
 #include <nlohmann/json.hpp>
@@ -308,7 +310,28 @@ std::u16string Count(std::size_t n)
     return std::u16string(digits.begin(), digits.end());
 }
 
+// Counted in code units, as the text boxes count (form.h kMaxInputChars).
+bool Fits(const Texts &texts)
+{
+    return std::all_of(texts.begin(), texts.end(), [](const auto &entry) { return entry.second.size() <= kMaxInputChars; });
+}
+
 }  // namespace
+
+bool WithinLimits(const SavedSession &session)
+{
+    std::size_t records = 0;
+    for (const SavedGeneral &general : session.generals) {
+        records += general.circle.size();
+        if (general.circle.size() > circlecsv::kMaxRecords || !Fits(general.inputs) || !Fits(general.results))
+            return false;
+        for (const auto &record : general.circle)
+            for (const std::u16string &cell : record)
+                if (circlecsv::CharCount(cell) > circlecsv::kMaxCellChars)
+                    return false;
+    }
+    return Fits(session.costs) && SessionLimitRefusal(session.generals.size(), records).empty();
+}
 
 std::u16string NormaliseSession(SavedSession &session)
 {
@@ -401,6 +424,10 @@ ReadResult SessionFromJson(std::string_view text)
     }
     if (session.generals.empty())
         return result;
+    if (!WithinLimits(session)) {
+        result = {ReadStatus::TooLarge, {}};
+        return result;
+    }
     result.status = ReadStatus::Ok;
     return result;
 }

@@ -40,8 +40,11 @@
 //   written as \uXXXX escapes and read back as the same unit.
 // - "version" grows only when a reader of an older version could not use the
 //   file; a reader refuses a newer version rather than guess at it.
-// - A document larger than kMaxSessionBytes is refused unread: neither
-//   front end writes one that large.
+// - A document larger than kMaxSessionBytes is refused unread, and one
+//   past the limits of generals.h (generals, records in all) or of
+//   circle_file.h (a circle's records, a cell's characters) and form.h (an
+//   input's, result's or cost's kMaxInputChars) is refused as too large:
+//   neither front end writes such a document.
 
 #include <cstddef>
 #include <map>
@@ -83,11 +86,16 @@ struct ReadResult {
 // The document, UTF-8, indented.
 std::string SessionToJson(const SavedSession &session);
 
-// A document over kMaxSessionBytes is TooLarge. Anything but a well-formed
+// A document over kMaxSessionBytes, or past the limits above, is TooLarge. Anything but a well-formed
 // document of a known version is Damaged (so is one without generals, or
 // whose current is none of them); a well-formed one whose version is above
 // kSessionFormatVersion is Newer.
 ReadResult SessionFromJson(std::string_view json);
+
+// Within what the front ends let a player make: the generals and records
+// of generals.h, every circle and cell as circle_file.h allows, every other
+// text as form.h's kMaxInputChars.
+bool WithinLimits(const SavedSession &session);
 
 // A session read for the form, as the front ends would have written it:
 // a bond level that is none of the six becomes the empty level (the level

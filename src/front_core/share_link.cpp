@@ -186,6 +186,9 @@ SharedGeneralResult SharedGeneral(std::string_view payload)
         return result;
     while (general.circle.size() < std::size_t(kInitialBonds))
         general.circle.emplace_back(kFreshBond.begin(), kFreshBond.end());
+    // No front end makes a general past the limits.
+    if (!WithinLimits(SavedSession{{general}, 0, {}}))
+        return result;
     result.status = ShareStatus::Ok;
     return result;
 }

@@ -68,7 +68,8 @@ struct SharedGeneralResult {
 };
 
 // A payload cut short, with bytes left over, or with more records than a
-// payload of its size can hold, is Damaged.
+// payload of its size can hold, is Damaged; so is a general past the
+// limits no front end lets a player pass (WithinLimits).
 SharedGeneralResult SharedGeneral(std::string_view payload);
 
 // What the player reads when a link is refused.

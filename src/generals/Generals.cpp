@@ -9,6 +9,8 @@ using session::SavedGeneral;
 Generals::Generals(TForm1 *form)
     : QObject(form), form_(form), list_(session::ToCore(formstate::Capture(*form)))
 {
+    form->cxGrid1->setRecordLimit(
+        [this](int records) { return session::ToQString(list_.CircleRefusal(std::size_t(records))); });
 }
 
 void Generals::keepShown() { list_.Keep(session::ToCore(formstate::Capture(*form_))); }
@@ -35,12 +37,20 @@ std::vector<frontcore::SavedGeneral> Generals::allInCore() const
     return out;
 }
 
-void Generals::add(const SavedGeneral &general)
+QString Generals::growthRefusal(qsizetype generals, qsizetype records)
 {
     keepShown();
+    return session::ToQString(list_.GrowthRefusal(std::size_t(generals), std::size_t(records)));
+}
+
+QString Generals::add(const SavedGeneral &general)
+{
+    if (QString why = growthRefusal(1, general.circle.size()); !why.isEmpty())
+        return why;
     list_.Add(session::ToCore(general));
     showCurrent();
     emit changed();
+    return {};
 }
 
 void Generals::switchTo(qsizetype index)
@@ -82,11 +92,17 @@ void Generals::replaceAll(const QList<SavedGeneral> &generals, qsizetype current
     emit changed();
 }
 
-void Generals::append(const QList<SavedGeneral> &generals)
+QString Generals::append(const QList<SavedGeneral> &generals)
 {
     std::vector<frontcore::SavedGeneral> list;
-    for (const SavedGeneral &general : generals)
+    qsizetype records = 0;
+    for (const SavedGeneral &general : generals) {
         list.push_back(session::ToCore(general));
+        records += general.circle.size();
+    }
+    if (QString why = growthRefusal(generals.size(), records); !why.isEmpty())
+        return why;
     list_.Append(std::move(list));
     emit changed();
+    return {};
 }

@@ -3,7 +3,9 @@
 // (front_core/generals.h) around the form, which shows the current one. The
 // others are kept as texts and put into the form on a switch.
 //
-// There is always at least one general. Every change (add, switch, rename,
+// There is always at least one general, and the core's limits hold: the
+// form's grid asks the list before it grows the current general's circle.
+// Every change (add, switch, rename,
 // remove, an import, and a new list from a saved session) says so through
 // changed().
 
@@ -31,8 +33,12 @@ public:
     QList<session::SavedGeneral> all() const;
     std::vector<frontcore::SavedGeneral> allInCore() const;
 
-    // Appends `general` and switches to it.
-    void add(const session::SavedGeneral &general);
+    // Why `generals` more generals holding `records` records in all cannot
+    // be added (front_core/generals.h's limits); empty when they can.
+    QString growthRefusal(qsizetype generals, qsizetype records);
+    // Appends `general` and switches to it; refused past the limits, with
+    // nothing changed: returns why, else empty.
+    QString add(const session::SavedGeneral &general);
     // Puts the general at `index` into the form; the one it showed is kept.
     void switchTo(qsizetype index);
     // A general's name is its first naming input (FormFields.h).
@@ -44,8 +50,8 @@ public:
     // form. The generals must fit the form (formstate::Fits).
     void replaceAll(const QList<session::SavedGeneral> &generals, qsizetype current);
     // Appends generals after the ones there; the current one stays. They
-    // must fit the form, as for replaceAll.
-    void append(const QList<session::SavedGeneral> &generals);
+    // must fit the form, as for replaceAll. Refused as add is.
+    QString append(const QList<session::SavedGeneral> &generals);
 
 signals:
     void changed();

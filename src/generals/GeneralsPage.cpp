@@ -1,6 +1,7 @@
 #include "generals/GeneralsPage.h"
 
 #include "form/FormFields.h"
+#include "front_core/form.h"
 #include "front_core/generals.h"
 #include "front_core/share_link.h"
 #include "rules/friend_circle.h"
@@ -164,13 +165,15 @@ qsizetype GeneralsPage::selected() const
 
 void GeneralsPage::addEmpty()
 {
-    keeper_->generals()->add(keeper_->Designed());
+    if (const QString why = keeper_->generals()->add(keeper_->Designed()); !why.isEmpty())
+        warn(u"新建武将"_s, why, u"GeneralsLimitBox"_s);
 }
 
 void GeneralsPage::addCopy()
 {
     Generals *generals = keeper_->generals();
-    generals->add(generals->at(generals->current()));
+    if (const QString why = generals->add(generals->at(generals->current())); !why.isEmpty())
+        warn(u"复制当前武将"_s, why, u"GeneralsLimitBox"_s);
 }
 
 void GeneralsPage::switchToSelected()
@@ -187,6 +190,9 @@ void GeneralsPage::renameSelected()
     dialog.setWindowTitle(u"改名"_s);
     dialog.setLabelText(CaptionOf(*form_, kInputs[kNaming[0]].caption) + u"："_s);
     dialog.setTextValue(name);
+    // A name is the name input's text, and takes what that box takes.
+    if (auto *edit = dialog.findChild<QLineEdit *>())
+        edit->setMaxLength(int(frontcore::kMaxInputChars));
     dialog.setOkButtonText(u"确定"_s);
     dialog.setCancelButtonText(u"取消"_s);
     if (Application->ExecBox(dialog) == QDialog::Accepted)
@@ -307,7 +313,11 @@ bool GeneralsPage::importSessionFile(const QString &path)
             return formstate::Fits(*form_, general);
         });
         if (fits) {
-            keeper_->generals()->append(generals);
+            if (const QString why = keeper_->generals()->append(generals); !why.isEmpty()) {
+                warn(u"导入存档"_s, u"无法导入存档“%1”：导入后"_s.arg(QDir::toNativeSeparators(path)) + why,
+                     u"ImportSessionBox"_s);
+                return false;
+            }
             if (!changes.isEmpty())
                 warn(u"导入存档"_s, changes, u"ImportSessionBox"_s);
             return true;
@@ -385,6 +395,9 @@ bool GeneralsPage::openShareLinkText(const QString &text)
     sharelink::Opened opened = sharelink::Open(text);
     if (opened.general && !formstate::Fits(*form_, *opened.general))
         opened = {std::nullopt, session::ToQString(frontcore::ShareRefusal(frontcore::ShareStatus::Damaged))};
+    if (opened.general)
+        if (const QString why = keeper_->generals()->growthRefusal(1, opened.general->circle.size()); !why.isEmpty())
+            opened = {std::nullopt, why};
     if (!opened.general) {
         warn(u"打开分享链接"_s, opened.refusal, u"OpenShareLinkBox"_s);
         return false;
@@ -392,8 +405,7 @@ bool GeneralsPage::openShareLinkText(const QString &text)
     const QString question = u"添加武将“%1”？它会加在现有武将之后，不会覆盖任何武将。"_s.arg(formstate::Name(*opened.general));
     if (!ask(u"打开分享链接"_s, question, u"AddSharedGeneralBox"_s, u"添加"_s, true))
         return false;
-    keeper_->generals()->add(*opened.general);
-    return true;
+    return keeper_->generals()->add(*opened.general).isEmpty();
 }
 
 std::optional<QString> GeneralsPage::friendCard(const QString &text)

@@ -107,7 +107,7 @@ QString copyBlock(const GridModel &model, int top, int left, int bottom, int rig
 }
 
 Pasted pasteBlock(GridModel &model, int row, int column, int selectedRows, int selectedColumns, const QString &text,
-                  const FileFormat &format)
+                  const FileFormat &format, const std::function<QString(int records)> &limit)
 {
     circlecsv::ListItem listItem;
     if (format.listItem)
@@ -128,6 +128,8 @@ Pasted pasteBlock(GridModel &model, int row, int column, int selectedRows, int s
 
     const int rows = int(block.cells.size());
     const int width = int(block.cells.front().size());
+    if (const QString full = limit ? limit(std::max(row + rows, model.RecordCount())) : QString(); !full.isEmpty())
+        return {u"粘贴后"_s + full + fromView(circlecsv::kNothingPasted)};
     if (row + rows > model.RecordCount())
         model.SetRecordCount(row + rows);
     for (int line = 0; line < rows; ++line)

@@ -83,8 +83,9 @@ struct Pasted {
 };
 // `text` at a cell, over a selection of selectedRows x selectedColumns (one
 // value fills it, as a spreadsheet does), by the shared rules of
-// front_core/pasted_block.h.
+// front_core/pasted_block.h. A block that would grow the grid to a count of
+// records `limit` refuses (its reason, empty when they fit) is refused too.
 Pasted pasteBlock(GridModel &model, int row, int column, int selectedRows, int selectedColumns, const QString &text,
-                  const FileFormat &format);
+                  const FileFormat &format, const std::function<QString(int records)> &limit = {});
 
 }  // namespace gridtransfer

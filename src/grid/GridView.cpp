@@ -56,6 +56,8 @@ public:
         setObsolete(before_ == after_);
         return true;
     }
+    const QList<QStringList> &before() const { return before_; }
+    const QList<QStringList> &after() const { return after_; }
     void undo() override { show_(before_, after_); }
     void redo() override
     {
@@ -89,6 +91,12 @@ GridView::GridView(QWidget *parent)
 {
     undoAction_ = undoStack_->createUndoAction(this, u"撤销"_s);
     redoAction_ = undoStack_->createRedoAction(this, u"重做"_s);
+    // The actions step through the records' history here, where a step that
+    // would pass the record limit is refused.
+    for (QAction *action : {undoAction_, redoAction_}) {
+        disconnect(action, &QAction::triggered, undoStack_, nullptr);
+        connect(action, &QAction::triggered, this, [this, action] { stepThrough(action == undoAction_); });
+    }
     GridModel *store = columns_->DataController();
     setModel(store);
     setItemDelegate(new GridItemDelegate(this));
@@ -169,6 +177,10 @@ void GridView::insertRecord()
         return;
     if (const std::string full = circlecsv::TooManyRecords(std::size_t(store->rowCount()) + 1); !full.empty()) {
         showRefusal(u"插入记录"_s, QString::fromStdString(full) + u'。');
+        return;
+    }
+    if (const QString full = recordsRefusal(store->rowCount() + 1); !full.isEmpty()) {
+        showRefusal(u"插入记录"_s, full);
         return;
     }
     const int row = current.isValid() ? current.row() : 0;
@@ -331,7 +343,7 @@ void GridView::pasteCells()
     gridtransfer::Pasted pasted;
     recorded(u"粘贴"_s, [&] {
         pasted = gridtransfer::pasteBlock(*columns_->DataController(), row, column, selected.height(), selected.width(),
-                                          text, fileFormat_);
+                                          text, fileFormat_, [this](int records) { return recordsRefusal(records); });
     });
     if (!pasted.error.isEmpty()) {
         showRefusal(u"粘贴"_s, pasted.error);
@@ -411,6 +423,11 @@ bool GridView::importFile(const QString &path)
         showRefusal(u"导入"_s, u"文件“%1”\n"_s.arg(shown) + imported.error);
         return false;
     }
+    if (const QString full = recordsRefusal(int(imported.records.size())); !full.isEmpty()) {
+        showRefusal(u"导入"_s, u"文件“%1”\n导入后"_s.arg(shown) + full +
+                                    QString::fromUtf16(frontcore::kNothingImported.data(), qsizetype(frontcore::kNothingImported.size())));
+        return false;
+    }
     if (gridtransfer::holdsRecords(*columns_->DataController()) && !confirmReplace())
         return false;
     recorded(u"导入"_s, [&] { gridtransfer::importRecords(*columns_->DataController(), imported.records); });
@@ -445,6 +462,25 @@ void GridView::showRefusal(const QString &title, const QString &text)
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
     box.button(QMessageBox::Ok)->setText(u"确定"_s);
     box.exec();
+}
+
+QString GridView::recordsRefusal(int records) const
+{
+    // Fewer records than now never pass a limit the records now keep.
+    return recordLimit_ && records > model()->rowCount() ? recordLimit_(records) : QString();
+}
+
+void GridView::stepThrough(bool back)
+{
+    const int at = undoStack_->index() - (back ? 1 : 0);
+    if (const auto *step = static_cast<const RecordsChange *>(undoStack_->command(at))) {
+        const QString full = recordsRefusal(int((back ? step->before() : step->after()).size()));
+        if (!full.isEmpty()) {
+            showRefusal(back ? u"撤销"_s : u"重做"_s, full);
+            return;
+        }
+    }
+    back ? undoStack_->undo() : undoStack_->redo();
 }
 
 void GridView::markCell(int row, int column, const QString &tip)

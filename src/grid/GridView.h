@@ -58,6 +58,13 @@ public:
     // until it is set the grid imports nothing.
     void setFileFormat(const gridtransfer::FileFormat &format) { fileFormat_ = format; }
 
+    // Why the grid cannot hold `records` records, e.g. beside what other
+    // grids of its owner hold; empty when it can. Every change that adds
+    // records (an insert, a paste, an import, an undo or a redo) asks it
+    // first and, refused, says so and changes nothing.
+    using RecordLimit = std::function<QString(int records)>;
+    void setRecordLimit(RecordLimit limit) { recordLimit_ = std::move(limit); }
+
     // Turns a pasted text into a record's cells (tab-separated) to paste at
     // the start of the record the paste lands on, e.g. a friend's share link
     // as a bond; none: the text pastes as it is; an empty text: nothing is
@@ -146,6 +153,10 @@ private:
     // Columns across, records down; empty when nothing is selected or focused.
     QRect selectedBlock() const;
     void showRefusal(const QString &title, const QString &text);
+    // The limit's refusal of `records` records; empty when they fit.
+    QString recordsRefusal(int records) const;
+    // Undoes or redoes the next step unless it would add records past the limit.
+    void stepThrough(bool back);
     void dropLeftInsertedRecord();
     void fitRowHeight();
     void fitColumns();
@@ -157,6 +168,7 @@ private:
     GridColumns *columns_;
     gridtransfer::FileFormat fileFormat_;
     PasteFilter pasteFilter_;
+    RecordLimit recordLimit_;
     QAction *insertRecordAction_;
     QAction *deleteRecordAction_;
     QAction *copyAction_;

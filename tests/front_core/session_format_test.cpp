@@ -5,12 +5,15 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "front_core/circle_file.h"
 #include "front_core/form.h"
+#include "front_core/generals.h"
 #include "front_core/session_format.h"
 
 namespace {
@@ -237,6 +240,84 @@ TEST(SessionNormalised, AsTheFrontEndsWouldWriteIt)
         // Written and read again, there is nothing more to change.
         SavedSession again = frontcore::SessionFromJson(frontcore::SessionToJson(session)).session;
         EXPECT_EQ(frontcore::NormaliseSession(again), u"") << c.what;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A session past any of the limits no front end lets a player pass is too
+// large; one at them reads back whole.
+TEST(SessionLimits, PastAnyLimitIsTooLarge)
+{
+    const std::size_t chars = frontcore::kMaxInputChars;
+    const std::vector<std::u16string> record = {u"", u"", u"", u"0"};
+    const auto at = [&](const std::function<void(SavedSession &)> &change) {
+        SavedSession session;
+        session.generals.push_back({{{u"Edit1", std::u16string(chars, u'名')}}, Circle(100, record), {}});
+        session.costs[u"merit"] = std::u16string(chars, u'1');
+        change(session);
+        return session;
+    };
+    struct Case {
+        const char *name;
+        std::function<void(SavedSession &)> change;
+        ReadStatus status;
+    };
+    const std::u16string emoji = u"😀";
+    const Case cases[] = {
+        {"at every limit",
+         [&](SavedSession &s) {
+             // 10,000 + 40 + 98 x 20 = 12,000 records
+             s.generals.resize(frontcore::kMaxGenerals, s.generals[0]);
+             for (SavedGeneral &general : s.generals)
+                 general.circle.assign(20, record);
+             s.generals[0].circle.assign(circlecsv::kMaxRecords, record);
+             s.generals[1].circle.assign(40, record);
+             std::u16string cell;
+             for (std::size_t n = 0; n < circlecsv::kMaxCellChars; ++n)
+                 cell += emoji;  // 100 characters of two code units each
+             s.generals[0].circle[0][0] = cell;
+         },
+         ReadStatus::Ok},
+        {"one general too many", [&](SavedSession &s) { s.generals.resize(frontcore::kMaxGenerals + 1, s.generals[0]); },
+         ReadStatus::TooLarge},
+        {"one record too many in a circle",
+         [&](SavedSession &s) { s.generals[0].circle.assign(circlecsv::kMaxRecords + 1, record); }, ReadStatus::TooLarge},
+        {"one record too many in all",
+         [&](SavedSession &s) {
+             s.generals.resize(3, s.generals[0]);
+             s.generals[0].circle.assign(circlecsv::kMaxRecords, record);
+             s.generals[1].circle.assign(frontcore::kMaxSessionRecords - circlecsv::kMaxRecords - 99, record);
+         },
+         ReadStatus::TooLarge},
+        {"an input too long", [&](SavedSession &s) { s.generals[0].inputs[u"Edit2"] = std::u16string(chars + 1, u'9'); },
+         ReadStatus::TooLarge},
+        {"a name of 100 emoji: 200 code units",
+         [&](SavedSession &s) {
+             std::u16string name;
+             for (std::size_t n = 0; n < chars; ++n)
+                 name += emoji;
+             s.generals[0].inputs[u"Edit1"] = name;
+         },
+         ReadStatus::TooLarge},
+        {"a result too long", [&](SavedSession &s) { s.generals[0].results[u"Label43"] = std::u16string(chars + 1, u'9'); },
+         ReadStatus::TooLarge},
+        {"a cost too long", [&](SavedSession &s) { s.costs[u"merit"] = std::u16string(chars + 1, u'1'); },
+         ReadStatus::TooLarge},
+        {"a cell too long",
+         [&](SavedSession &s) { s.generals[0].circle[5][1] = std::u16string(circlecsv::kMaxCellChars + 1, u'1'); },
+         ReadStatus::TooLarge},
+    };
+    for (const Case &c : cases) {
+        const SavedSession session = at(c.change);
+        EXPECT_EQ(frontcore::WithinLimits(session), c.status == ReadStatus::Ok) << c.name;
+        const frontcore::ReadResult read = frontcore::SessionFromJson(frontcore::SessionToJson(session));
+        EXPECT_EQ(read.status, c.status) << c.name;
+        if (c.status == ReadStatus::Ok) {
+            EXPECT_EQ(read.session, session) << c.name;
+        }
     }
 }
 

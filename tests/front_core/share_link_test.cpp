@@ -26,6 +26,28 @@ SavedGeneral WorkedExample()
     return general;
 }
 
+// A link no front end makes, with a general past the limits, is damaged.
+TEST(ShareLink, AGeneralPastTheLimitsIsDamaged)
+{
+    const std::size_t chars = frontcore::kMaxInputChars;
+    struct Case {
+        std::u16string name;
+        std::size_t records;
+        ShareStatus status;
+    };
+    const Case cases[] = {
+        {std::u16string(chars, u'名'), circlecsv::kMaxRecords, ShareStatus::Ok},
+        {std::u16string(chars + 1, u'名'), 100, ShareStatus::Damaged},
+        {u"赵云", circlecsv::kMaxRecords + 1, ShareStatus::Damaged},
+    };
+    for (const Case &c : cases) {
+        SavedGeneral general = WorkedExample();
+        general.inputs[u"Edit1"] = c.name;
+        general.circle.assign(c.records, {u"甲", u"", u"", u"0"});
+        EXPECT_EQ(frontcore::SharedGeneral(frontcore::SharePayload(general)).status, c.status) << c.records;
+    }
+}
+
 TEST(ShareLink, PayloadKeepsEveryTextAndTheRecordsThatAreNotFresh)
 {
     SavedGeneral general = WorkedExample();

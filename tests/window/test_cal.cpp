@@ -3,6 +3,8 @@
 
 #include "WindowTest.h"
 
+#include "front_core/form.h"
+
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
@@ -128,17 +130,26 @@ private slots:
         QCOMPARE(outputs(), (QStringList{"93.1", "93.1", "", "", "", "", "", "", "nil"}));
     }
 
-    // Pasted texts of any length stay whole, in the copy and in the message.
+    // The longest text a box takes stays whole, in the copy and in the
+    // message; the box takes no more, typed or pasted.
     void longTextStaysWhole()
     {
-        const QString digits(40000, u'7');
-        QApplication::clipboard()->setText(digits);
+        const QString longest = QString(int(frontcore::kMaxInputChars) - 1, u'7') + u'x';
+        QApplication::clipboard()->setText(longest + u"89"_s);
         Form1->Edit10->setFocus();
         Form1->Edit10->selectAll();
         QTest::keyClick(Form1->Edit10, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(Form1->Edit10->text().size(), digits.size());
-        QCOMPARE(calculate(), QStringList{"'" + digits + "' is not a valid floating point value."});
-        QCOMPARE(Form1->Edit14->text(), digits);
+        QTest::keyClicks(Form1->Edit10, u"9"_s);
+        QCOMPARE(Form1->Edit10->text(), longest);
+        QCOMPARE(calculate(), QStringList{"'" + longest + "' is not a valid floating point value."});
+        QCOMPARE(Form1->Edit14->text(), longest);
+        // A name and a typed list's text alike.
+        for (QLineEdit *input : {Form1->Edit1, Form1->ComboBox21->lineEdit()}) {
+            input->setFocus();
+            input->selectAll();
+            QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(input->text(), longest);
+        }
     }
 
     void aptitudeIsReadAfresh()

@@ -8,6 +8,7 @@
 #include "generals/Generals.h"
 #include "generals/GeneralsPage.h"
 #include "generals/SessionKeeper.h"
+#include "generals/ShareLinks.h"
 #include "grid/CsvText.h"
 
 #include <QClipboard>
@@ -22,6 +23,7 @@
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QUndoStack>
 
 #include <functional>
 
@@ -117,6 +119,7 @@ private slots:
     void sessionExportAndImport();
     void importRefused_data();
     void importRefused();
+    void limitsRefuse();
     void cleanup()
     {
         delete Form1;
@@ -400,6 +403,100 @@ void TestGenerals::importRefused()
     QCOMPARE(watcher.boxes.size(), 1);
     QCOMPARE(watcher.boxes[0].text, u"无法导入存档“%1”：%2。"_s.arg(QDir::toNativeSeparators(path), reason));
     QCOMPARE(run.generals()->all(), before);
+}
+
+// At the session's limits, every way a general or a record comes in is
+// refused with the limit named, and nothing changes.
+void TestGenerals::limitsRefuse()
+{
+    QTemporaryDir folder;
+    const auto closing = qScopeGuard(closeWindow);
+    const Run run = start(folder.path());
+    GridView *grid = run.form->cxGrid1;
+    // 99 generals, 11,900 records: room for one general, or 100 records.
+    QList<session::SavedGeneral> others;
+    for (int general = 1; general < 99; ++general)
+        others << withRecords(general, general == 1 ? 160 : 120);
+    QVERIFY(run.generals()->append(others).isEmpty());
+    QCOMPARE(grid->model()->rowCount(), 100);
+
+    const QString records = u"记录超过 12000 条：所有武将的朋友圈合计最多 12000 条记录。"_s;
+    const QString generals = u"武将超过 100 个：最多 100 个武将。"_s;
+    const QString csvPath = folder.filePath(u"朋友圈.csv"_s);
+    QFile csv(csvPath);
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    for (int record = 0; record < 201; ++record)
+        csv.write(u"友%1,%1\n"_s.arg(record).toUtf8());
+    csv.close();
+    const QString sessionPath = folder.filePath(u"存档.json"_s);
+    session::SavedSession imported = run.keeper->Capture();
+    imported.generals = {withRecords(200, 101)};
+    imported.current = 0;
+    QFile file(sessionPath);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(session::ToJson(imported)) > 0);
+    file.close();
+    const QString link = sharelink::LinkOf(withRecords(300, 101));
+
+    struct Step {
+        const char *name;
+        std::function<void()> act;
+        QString title, text;
+    };
+    const auto refused = [&](const Step &step) {
+        const QList<session::SavedGeneral> before = run.generals()->all();
+        const int undoAt = grid->undoStack()->index();
+        ErrorBoxWatcher watcher;
+        step.act();
+        settle();
+        QCOMPARE(watcher.boxes.size(), 1);
+        QCOMPARE(watcher.boxes[0].title, step.title);
+        QCOMPARE(watcher.boxes[0].text, step.text);
+        QCOMPARE(run.generals()->all(), before);
+        QCOMPARE(grid->undoStack()->index(), undoAt);
+    };
+    const Step growing[] = {
+        {"a paste to record 201",
+         [&] {
+             grid->setCurrentIndex(grid->model()->index(99, 0));
+             QApplication::clipboard()->setText(u"甲\t1\n"_s.repeated(102));
+             grid->pasteCells();
+         },
+         u"粘贴"_s, u"粘贴后"_s + records + u"\n未粘贴任何内容。"_s},
+        {"an import of 201 records", [&] { grid->importFile(csvPath); }, u"导入"_s,
+         u"文件“%1”\n导入后"_s.arg(QDir::toNativeSeparators(csvPath)) + records + u"\n未导入任何记录。"_s},
+        {"a shared general of 101 records", [&] { run.page->openShareLinkText(link); }, u"打开分享链接"_s, records},
+        {"a session of 101 records", [&] { run.page->importSessionFile(sessionPath); }, u"导入存档"_s,
+         u"无法导入存档“%1”：导入后"_s.arg(QDir::toNativeSeparators(sessionPath)) + records},
+    };
+    for (const Step &step : growing) {
+        refused(step);
+        if (QTest::currentTestFailed())
+            QFAIL(step.name);
+    }
+
+    // One record less, and the same session fits exactly: 100 generals,
+    // 12,000 records. Undoing the delete would pass the limit now.
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    answerNextBox(u"Yes"_s);
+    grid->deleteRecord();
+    QCOMPARE(grid->model()->rowCount(), 99);
+    QVERIFY(run.page->importSessionFile(sessionPath));
+    QCOMPARE(run.generals()->count(), 100);
+    const Step full[] = {
+        {"an undo", [&] { grid->undoAction()->trigger(); }, u"撤销"_s, records},
+        {"an insert", [&] { grid->insertRecord(); }, u"插入记录"_s, records},
+        {"a new general", [&] { press(run, "AddGeneral"); }, u"新建武将"_s, generals},
+        {"a copy", [&] { press(run, "CopyGeneral"); }, u"复制当前武将"_s, generals},
+    };
+    for (const Step &step : full) {
+        refused(step);
+        if (QTest::currentTestFailed())
+            QFAIL(step.name);
+    }
+    // With a general gone, the undo fits again and goes through.
+    run.generals()->remove(99);
+    grid->undoAction()->trigger();
+    QCOMPARE(grid->model()->rowCount(), 100);
 }
 
 int main(int argc, char **argv)

@@ -627,13 +627,16 @@ void TestMonkey::deliver(QLineEdit *edit, const QString &text)
         QApplication::clipboard()->setText(text);
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-        // A pasted text arrives whole: any characters, and any length but in
-        // a friend cell, which refuses one past its limit whole.
+        // A pasted text arrives whole, any characters, up to the box's
+        // limit; a friend cell refuses one past its limit whole.
         const bool refused = Form1->cxGrid1->isAncestorOf(edit)
                              && circlecsv::CharCount(std::u16string_view(
                                     reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())))
                                     > circlecsv::kMaxCellChars;
-        if (edit->text() != (refused ? before : text))
+        const QString kept = edit->text();
+        const bool cut = !refused && text.size() > edit->maxLength();
+        if (cut ? kept.size() > edit->maxLength() || !text.startsWith(kept) || kept.size() < edit->maxLength() - 1
+                : kept != (refused ? before : text))
             fail(QStringLiteral("%1 holds %2 characters after pasting %3: %4")
                      .arg(nameOf(edit))
                      .arg(edit->text().size())

@@ -4,6 +4,7 @@
 
 #include "WindowTest.h"
 
+#include "front_core/form.h"
 #include "generals/SessionKeeper.h"
 
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <optional>
 
 using session::SavedSession;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -304,7 +306,7 @@ void TestSession::textsSurvive_data()
     QTest::newRow("full-width and emoji") << QStringLiteral("ＡＢＣ１２３😀👍🏽");
     QTest::newRow("starts with U+FEFF") << QStringLiteral("\uFEFF7093\uFEFF");
     QTest::newRow("lone surrogates and NUL") << QString(QChar(0xD800)) + u'x' + QChar(0) + QChar(0xDFFF);
-    QTest::newRow("40000 characters") << QString(40000, u'9');
+    QTest::newRow("the longest text a box takes") << QString(int(frontcore::kMaxInputChars), u'9');
     QTest::newRow("empty") << QString();
 }
 
@@ -356,6 +358,14 @@ void TestSession::unusableFile_data()
     QTest::newRow("record of three cells") << cells << "damaged";
     QTest::newRow("current general missing") << none << "damaged";
     QTest::newRow("100 MB") << QByteArray("100MB") << "too-large";
+    // Past the limits no front end lets a player pass.
+    const QByteArray longText = "\"Edit10\": \"" + QByteArray(int(frontcore::kMaxInputChars) + 1, '7') + '"';
+    QTest::newRow("a text longer than its box takes") << edited("\"Edit10\": \"7\"", longText.constData())
+                                                     << "too-large";
+    QTest::newRow("101 generals") << goodFile(QList<QList<QStringList>>(101, {{u"关羽"_s, u"1"_s, u""_s, u"0"_s}}))
+                                  << "too-large";
+    const QList<QStringList> records(6001, {u""_s, u""_s, u""_s, u"0"_s});
+    QTest::newRow("12001 records") << goodFile({records, records}) << "too-large";
     QTest::newRow("a folder in its place") << QByteArray("folder") << "unreadable";
 }
 
@@ -365,7 +375,7 @@ void TestSession::unusableFile()
     QFETCH(QString, tag);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("session.json"));
-    if (tag == QLatin1String("too-large")) {
+    if (bytes == "100MB") {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.resize(100 * 1024 * 1024));

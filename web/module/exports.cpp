@@ -17,6 +17,7 @@
 #include "front_core/calculation.h"
 #include "front_core/form.h"
 #include "front_core/messages.h"
+#include "front_core/pasted_block.h"
 #include "number_text/errors.h"
 #include "number_text/number_text.h"
 #include "rules/friend_circle.h"
@@ -289,7 +290,8 @@ EMSCRIPTEN_KEEPALIVE const char16_t *ErrorBoxText(const char16_t *units, std::si
 
 // Out: the circle's limits (front_core/circle_file.h): the bytes of a file
 // or a pasted text, the records, the characters of a cell; then why a record
-// cannot be added to a full circle.
+// cannot be added to a full circle; the lines a refused paste and a refused
+// import end with; the characters a text box the player types in takes.
 EMSCRIPTEN_KEEPALIVE const char16_t *CircleLimits()
 {
     web::TextWriter out;
@@ -297,6 +299,9 @@ EMSCRIPTEN_KEEPALIVE const char16_t *CircleLimits()
     out.Add(Decimal(circlecsv::kMaxRecords));
     out.Add(Decimal(circlecsv::kMaxCellChars));
     out.Add(numtext::FromUtf8(circlecsv::TooManyRecords(circlecsv::kMaxRecords + 1) + "。"));
+    out.Add(std::u16string(circlecsv::kNothingPasted));
+    out.Add(std::u16string(frontcore::kNothingImported));
+    out.Add(Decimal(frontcore::kMaxInputChars));
     return Answer(out);
 }
 

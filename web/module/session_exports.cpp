@@ -231,12 +231,18 @@ EMSCRIPTEN_KEEPALIVE const char16_t *DelimitedText(const char16_t *units, std::s
 // current general as the form shows it.
 //   start GENERAL             one general, the form's; adds the object name
 //                             of the input that holds a general's name
-//   add SHOWN GENERAL         appended, current
+//   add SHOWN GENERAL         appended, current; adds why not (empty when
+//                             added: front_core/generals.h's limits)
 //   switch SHOWN INDEX
 //   remove SHOWN INDEX
 //   rename INDEX NAME
 //   replace SESSION           every general, e.g. the stored ones
-//   append SESSION            after the ones there, the current one staying
+//   append SHOWN SESSION      after the ones there, the current one
+//                             staying; adds why not, as add does
+//   limit SHOWN GENERALS RECORDS  adds why that many more generals holding
+//                             that many records cannot be added, or ""
+//   circle RECORDS            adds why the current general's circle cannot
+//                             hold that many records, or ""
 //   general INDEX             adds the general at INDEX to the answer
 //   table SHOWN               adds the comparison table (the form's rows,
 //                             front_core/generals.h), row by row
@@ -259,7 +265,11 @@ EMSCRIPTEN_KEEPALIVE const char16_t *GeneralsCommand(const char16_t *units, std:
         extra.Add(frontcore::GeneralList::DefaultNameInput());
     } else if (command == u"add") {
         keepShown();
-        shows = generals.Add(in.General());
+        SavedGeneral general = in.General();
+        const std::u16string refusal = generals.GrowthRefusal(1, general.circle.size());
+        if (refusal.empty())
+            shows = generals.Add(std::move(general));
+        extra.Add(refusal);
     } else if (command == u"switch") {
         keepShown();
         shows = generals.SwitchTo(in.Number());
@@ -274,7 +284,21 @@ EMSCRIPTEN_KEEPALIVE const char16_t *GeneralsCommand(const char16_t *units, std:
         SavedSession session = in.Session();
         shows = generals.ReplaceAll(std::move(session.generals), session.current);
     } else if (command == u"append") {
-        generals.Append(in.Session().generals);
+        keepShown();
+        std::vector<SavedGeneral> added = in.Session().generals;
+        std::size_t records = 0;
+        for (const SavedGeneral &general : added)
+            records += general.circle.size();
+        const std::u16string refusal = generals.GrowthRefusal(added.size(), records);
+        if (refusal.empty())
+            generals.Append(std::move(added));
+        extra.Add(refusal);
+    } else if (command == u"limit") {
+        keepShown();
+        const std::size_t more = in.Number();
+        extra.Add(generals.GrowthRefusal(more, in.Number()));
+    } else if (command == u"circle") {
+        extra.Add(generals.CircleRefusal(in.Number()));
     } else if (command == u"general") {
         const std::size_t index = in.Number();
         extra.General(index < generals.Count() ? generals.At(index) : SavedGeneral{});

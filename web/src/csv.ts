@@ -46,6 +46,11 @@ export async function importFile(page: Page, bytes: Uint8Array): Promise<void> {
     await page.tell(taken.refusal, '导入');
     return;
   }
+  const full = page.grid.recordsRefusal(taken.records.length);
+  if (full !== '') {
+    await page.tell(`导入后${full}${page.rules.circleLimits().nothingImported}`, '导入');
+    return;
+  }
   if (page.grid.holdsRecords()) {
     const answer = await page.modal(() =>
       showMessage('导入', REPLACE_QUESTION, 'question', [

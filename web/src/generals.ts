@@ -51,6 +51,7 @@ export class PageGenerals {
       tell: (text, title) => host.tell(text, title),
       add: (general) => this.changed(this.core.add(this.host.capture(), general)),
       fits: (general) => this.fits(general),
+      refusal: (general) => this.core.growthRefusal(this.host.capture(), 1, general.circle.length),
     });
   }
 
@@ -114,6 +115,18 @@ export class PageGenerals {
     this.host.saveSoon();
   }
 
+  // An add's answer: a refusal, past the limits, is told and changed nothing.
+  private async added(state: GeneralsState, title: string): Promise<void> {
+    if (state.refusal !== undefined) await this.host.tell(state.refusal, title);
+    else this.changed(state);
+  }
+
+  // Why the current general's circle cannot hold `records` records beside
+  // the other generals' (front_core/generals.h); empty when it can.
+  circleRefusal(records: number): string {
+    return this.core.circleRefusal(records);
+  }
+
   private rows(): string[][] {
     return this.core.table(this.host.capture());
   }
@@ -174,10 +187,10 @@ export class PageGenerals {
 
   private setUpButtons(): void {
     const on = (id: string, action: () => unknown) => byId(id).addEventListener('click', () => void action());
-    on('AddGeneral', () => this.changed(this.core.add(this.host.capture(), this.designed)));
+    on('AddGeneral', () => this.added(this.core.add(this.host.capture(), this.designed), '新建武将'));
     on('CopyGeneral', () => {
       const shown = this.host.capture();
-      this.changed(this.core.add(shown, shown));
+      return this.added(this.core.add(shown, shown), '复制当前武将');
     });
     on('SwitchGeneral', () => this.switchTo(this.selected));
     on('RenameGeneral', () => this.rename());
@@ -265,9 +278,15 @@ export class PageGenerals {
       reason = '文件无法读取';
     }
     if (session !== undefined) {
-      this.changed(this.core.append(session));
-      if (changes !== '') await this.host.modal(() => showMessage('导入存档', changes, 'warning', OK));
-    } else await this.host.modal(() => showMessage('导入存档', `无法导入存档“${file.name}”：${reason}。`, 'warning', OK));
+      const state = this.core.append(this.host.capture(), session);
+      if (state.refusal !== undefined) reason = `导入后${state.refusal.replace(/。$/, '')}`;
+      else {
+        this.changed(state);
+        if (changes !== '') await this.host.modal(() => showMessage('导入存档', changes, 'warning', OK));
+        return;
+      }
+    }
+    await this.host.modal(() => showMessage('导入存档', `无法导入存档“${file.name}”：${reason}。`, 'warning', OK));
   }
 }
 

@@ -214,6 +214,11 @@ export class FriendGrid {
       void this.page?.tell(limits.full, '插入记录');
       return;
     }
+    const full = this.recordsRefusal(this.records.length + 1);
+    if (full !== '') {
+      void this.page?.tell(full, '插入记录');
+      return;
+    }
     const at = Math.min(this.current, this.records.length);
     this.change(() => this.records.splice(at, 0, this.freshRecord()));
     this.render();
@@ -248,15 +253,31 @@ export class FriendGrid {
   }
 
   undo(): void {
-    this.commitEdit();
-    const records = this.history.undo();
-    if (records !== undefined) this.restore(records);
+    this.step(true);
   }
 
   redo(): void {
+    this.step(false);
+  }
+
+  // Undoes or redoes a step, unless it would grow the circle past the limit.
+  private step(back: boolean): void {
     this.commitEdit();
-    const records = this.history.redo();
-    if (records !== undefined) this.restore(records);
+    const next = back ? this.history.nextUndo() : this.history.nextRedo();
+    if (next === undefined) return;
+    const full = this.recordsRefusal(next.length);
+    if (full !== '') {
+      void this.page?.tell(full, back ? '撤销' : '重做');
+      return;
+    }
+    this.restore((back ? this.history.undo() : this.history.redo())!);
+  }
+
+  // Why the circle cannot grow to `records` records beside the other
+  // generals' (the session's limits); empty when it can, or when it does
+  // not grow.
+  recordsRefusal(records: number): string {
+    return records > this.records.length ? (this.page?.generals.circleRefusal(records) ?? '') : '';
   }
 
   // Makes an edit under way one step of its own.
@@ -542,6 +563,11 @@ export class FriendGrid {
       return;
     }
     if (pasted.cells.length === 0) return;
+    const full = this.recordsRefusal(top + pasted.cells.length);
+    if (full !== '') {
+      void page.tell(`粘贴后${full}${page.rules.circleLimits().nothingPasted}`, '粘贴');
+      return;
+    }
     this.change(() => {
       while (this.records.length < top + pasted.cells.length) this.records.push(this.freshRecord());
       pasted.cells.forEach((cells, line) =>

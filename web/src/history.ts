@@ -20,6 +20,15 @@ export class History<State> {
     this.done = this.steps.length;
   }
 
+  // The states undo and redo would give, without taking the step.
+  nextUndo(): State | undefined {
+    return this.canUndo ? this.steps[this.done - 1].before : undefined;
+  }
+
+  nextRedo(): State | undefined {
+    return this.canRedo ? this.steps[this.done].after : undefined;
+  }
+
   // The state to go back to, or nothing when no step is done.
   undo(): State | undefined {
     return this.canUndo ? this.steps[--this.done].before : undefined;

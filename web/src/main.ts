@@ -92,6 +92,11 @@ class Page {
     document.addEventListener('visibilitychange', () => document.visibilityState === 'hidden' && this.save());
     this.setUpTabs();
     askForNumberKeyboard(this.inputs);
+    // A box the player types in (an input, a name, a cost) takes what the
+    // desktop's take.
+    const typed = [...this.inputs.map((input) => byId<HTMLInputElement>(input.object)), byId<HTMLInputElement>('RenameText')];
+    typed.push(...document.querySelectorAll<HTMLInputElement>('#CostsBox input'));
+    for (const box of typed) if (box instanceof HTMLInputElement) box.maxLength = this.rules.circleLimits().inputChars;
     keepTotalsInView();
     setUpCsv(this);
     this.grid.connect(this);

@@ -39,6 +39,9 @@ export interface CircleLimits {
   records: number;
   cellChars: number;
   full: string; // why a full circle takes no more records
+  nothingPasted: string; // the line a refused paste ends with
+  nothingImported: string; // the line a refused import ends with
+  inputChars: number; // what a text box the player types in takes
 }
 
 export type DecodedFile = { text: string } | { gb18030: true } | { refusal: string };
@@ -277,10 +280,20 @@ export class Rules {
   }
 
   // The circle's limits: bytes of a file or a pasted text, records, and
-  // characters of a cell.
+  // characters of a cell; and the characters of a text box.
   circleLimits(): CircleLimits {
-    const [bytes, records, cellChars, full] = this.answer(this.module._CircleLimits()) as string[];
-    return { bytes: Number(bytes), records: Number(records), cellChars: Number(cellChars), full };
+    const [bytes, records, cellChars, full, nothingPasted, nothingImported, inputChars] = this.answer(
+      this.module._CircleLimits(),
+    ) as string[];
+    return {
+      bytes: Number(bytes),
+      records: Number(records),
+      cellChars: Number(cellChars),
+      full,
+      nothingPasted,
+      nothingImported,
+      inputChars: Number(inputChars),
+    };
   }
 
   // Why a file of `size` bytes is refused unread, or undefined when it may be read.

@@ -54,6 +54,7 @@ export interface GeneralsState {
   count: number;
   current: number;
   show?: SavedGeneral;
+  refusal?: string; // why an add or an append was refused
 }
 
 class Texts {
@@ -201,8 +202,10 @@ export class SessionCore {
     const { state, more } = this.command(['start', ...generalTexts(shown)]);
     return { state, nameInput: more.next() };
   }
+  // Refused past the list's limits (front_core/generals.h), with nothing
+  // changed: the state says why.
   add(shown: SavedGeneral, general: SavedGeneral): GeneralsState {
-    return this.command(['add', ...generalTexts(shown), ...generalTexts(general)]).state;
+    return this.refusable(this.command(['add', ...generalTexts(shown), ...generalTexts(general)]));
   }
   switchTo(shown: SavedGeneral, index: number): GeneralsState {
     return this.command(['switch', ...generalTexts(shown), String(index)]).state;
@@ -216,8 +219,22 @@ export class SessionCore {
   replace(session: SavedSession): GeneralsState {
     return this.command(['replace', ...sessionTexts(session)]).state;
   }
-  append(session: SavedSession): GeneralsState {
-    return this.command(['append', ...sessionTexts(session)]).state;
+  append(shown: SavedGeneral, session: SavedSession): GeneralsState {
+    return this.refusable(this.command(['append', ...generalTexts(shown), ...sessionTexts(session)]));
+  }
+  // Why `generals` more generals holding `records` records cannot be added;
+  // empty when they can.
+  growthRefusal(shown: SavedGeneral, generals: number, records: number): string {
+    return this.command(['limit', ...generalTexts(shown), String(generals), String(records)]).more.next();
+  }
+  // Why the current general's circle cannot hold `records` records beside
+  // the other generals'; empty when it can.
+  circleRefusal(records: number): string {
+    return this.command(['circle', String(records)]).more.next();
+  }
+  private refusable({ state, more }: { state: GeneralsState; more: Texts }): GeneralsState {
+    const refusal = more.next();
+    return refusal === '' ? state : { ...state, refusal };
   }
   general(index: number): SavedGeneral {
     return this.command(['general', String(index)]).more.general();

@@ -51,6 +51,8 @@ export interface ShareHost {
   tell(text: string, title?: string): Promise<void>;
   add(general: SavedGeneral): void;
   fits(general: SavedGeneral): boolean;
+  // Why the general cannot be added to the list; empty when it can.
+  refusal(general: SavedGeneral): string;
 }
 
 const TITLE_OPEN = '打开分享链接';
@@ -75,8 +77,10 @@ export class ShareLinks {
     // An empty payload is a damaged one: the core's refusal says so.
     const damaged = new Uint8Array();
     const read = this.core.sharedGeneral(payload ?? damaged);
-    if (read.general !== undefined && !this.host.fits(read.general)) return this.core.sharedGeneral(damaged);
-    return read;
+    if (read.general === undefined) return read;
+    if (!this.host.fits(read.general)) return this.core.sharedGeneral(damaged);
+    const full = this.host.refusal(read.general);
+    return full === '' ? read : { refusal: full };
   }
 
   // Opens a link; asks, then adds its general after the ones there.

@@ -65,6 +65,22 @@ test('the page holds the form the core describes, with its captions and initial 
     seen.outputs,
     outputs.map((o) => [o.object, o.captionText, o.initial]),
   );
+
+  // Every box the player types in, and the name and costs besides, takes
+  // the desktop's limit: the text typed past it is not taken.
+  const limit = rules.circleLimits().inputChars;
+  const typed = await page.evaluate(() =>
+    [...document.querySelectorAll<HTMLInputElement>('#Panel1 input:not([type]), #RenameText, #CostsBox input')].map((box) => [
+      box.id,
+      box.maxLength,
+    ]),
+  );
+  assert.ok(typed.length > inputs.filter((i) => i.kind !== 'list').length);
+  assert.deepEqual(typed, typed.map(([id]) => [id, limit]));
+  await page.fill('#Edit1', '');
+  await page.locator('#Edit1').focus();
+  await page.keyboard.type('名'.repeat(limit + 1));
+  assert.equal(await page.locator('#Edit1').inputValue(), '名'.repeat(limit));
   await page.context().close();
 });
 

@@ -26,6 +26,8 @@ import {
 } from './browser.js';
 import { WORKED, OUTPUTS } from './fixtures.js';
 
+const setClipboard = (page: Page, text: string) => page.evaluate((t) => navigator.clipboard.writeText(t), text);
+
 const FIXTURES = resolve(process.env.CPC_SESSION_FIXTURES ?? 'tests/fixtures/session');
 // The desktop's session files (tests/support/session_files_driver.cpp), from
 // the desktop's test tree, which scripts/test.sh builds before these checks.
@@ -290,6 +292,70 @@ describe('generals on the page', () => {
     await page.click('#Tab2');
     await showRecord(page, 99);
     assert.equal(await page.locator(`${recordRow(99)} td.name input`).inputValue(), '羁绊19-99');
+    await page.context().close();
+  });
+
+  test('at the limits, generals and records that would pass them are refused by name, and nothing changes', async () => {
+    const page = await openPage();
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+    await page.click('#Tab3');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#ExportSession')]);
+    const session = JSON.parse(readFileSync(await download.path(), 'utf8')) as SavedSession;
+    const general = session.generals[0];
+    const file = (generals: number, records: (g: number) => number) =>
+      Buffer.from(
+        JSON.stringify({
+          format: 'combat-power-session',
+          version: 2,
+          current: 0,
+          generals: Array.from({ length: generals }, (_, g) => ({
+            ...general,
+            circle: Array.from({ length: records(g) }, () => ['', '', '', '0']),
+          })),
+        }),
+      );
+    // 99 generals, 11,900 records: room for one general, or 100 records.
+    await page.setInputFiles('#SessionFile', { name: 'many.json', mimeType: 'application/json', buffer: file(98, (g) => (g === 0 ? 160 : 120)) });
+    await generalsShown(page, 99);
+
+    const generals = '武将超过 100 个：最多 100 个武将。';
+    const records = '记录超过 12000 条：所有武将的朋友圈合计最多 12000 条记录。';
+    // Refused with the box, and the generals and the circle shown as they were.
+    const refused = async (act: () => Promise<unknown>, title: string, text: string, count: number, shown: number) => {
+      await act();
+      const box = await answerBoxOf(page, 'OK');
+      assert.deepEqual({ title: box.title, text: box.text }, { title, text });
+      assert.equal((await headers(page)).length, count);
+      assert.equal(await recordCount(page), shown);
+    };
+    await refused(
+      () => page.setInputFiles('#SessionFile', { name: 'two.json', mimeType: 'application/json', buffer: file(2, () => 1) }),
+      '导入存档',
+      `无法导入存档“two.json”：导入后${generals}`,
+      99,
+      100,
+    );
+    await page.click('#Tab2');
+    await refused(
+      () => page.setInputFiles('#CsvFile', { name: 'big.csv', mimeType: 'text/csv', buffer: Buffer.from('甲,1\n'.repeat(201)) }),
+      '导入',
+      `导入后${records}\n未导入任何记录。`,
+      99,
+      100,
+    );
+    await setClipboard(page, '甲\t1\n'.repeat(102));
+    await showRecord(page, 99);
+    await page.locator(`${recordRow(99)} td.name input`).focus();
+    await refused(() => page.keyboard.press('Control+V'), '粘贴', `粘贴后${records}\n未粘贴任何内容。`, 99, 100);
+
+    // A new general of 100 records fills both limits.
+    await page.click('#Tab3');
+    await page.click('#AddGeneral');
+    await generalsShown(page, 100);
+    await refused(() => page.click('#CopyGeneral'), '复制当前武将', generals, 100, 100);
+    await refused(() => page.click('#AddGeneral'), '新建武将', generals, 100, 100);
+    await page.click('#Tab2');
+    await refused(() => page.click('#InsertRecord'), '插入记录', records, 100, 100);
     await page.context().close();
   });
 

@@ -446,9 +446,15 @@ void TestSession::failedSave()
     if (how == QLatin1String("full disk")) {
         limit.emplace(64);
     } else if (how == QLatin1String("read-only folder")) {
-        // Permission bits do not stop root: the save runs as nobody.
-        if (geteuid() == 0)
+        // Permission bits do not stop root: the save runs as nobody, who
+        // must be able to reach the folder (a root of mode 0700, as in some
+        // chroots, lets nobody through).
+        if (geteuid() == 0) {
+            for (QDir up(QFileInfo(scratch.path()).absolutePath()); up.cdUp();)
+                if (!QFileInfo(up.path()).permission(QFileDevice::ExeOther))
+                    QSKIP("nobody cannot reach the scratch folder here");
             unprivileged.emplace(scratch.path());
+        }
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     } else {
         writeFile(scratch.filePath(QStringLiteral("file")), "x");

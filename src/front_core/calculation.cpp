@@ -133,7 +133,7 @@ std::u16string AllResultsText(std::u16string_view name, const std::vector<std::u
     for (std::size_t n = kFirstCompared; n < kOutputs.size() && n < texts.size(); ++n) {
         lines += std::u16string(kOutputs[n].captionText) + u'\t' + texts[n];
         if (n < stale.size() && stale[n])
-            lines += u"\t未更新";
+            lines += u'\t' + std::u16string(kStaleDescription);
         lines += u'\n';
     }
     return lines;

@@ -13,6 +13,10 @@ namespace frontcore {
 // Ex: "'x' is not a valid floating point value" -> "... value."
 std::u16string ErrorBoxText(std::u16string_view message);
 
+// What a result or computed value that a calculation has not brought up to
+// date is called: its accessible description, and its note in a copy.
+inline constexpr std::u16string_view kStaleDescription = u"未更新";
+
 // What is wrong with a number box's text and how to write it; `example` is
 // a text the box takes, `decimalSeparator` the one numbers are read with.
 // Ex: u"9８", u"98", '.' -> "“9８”里有全角字符。请输入半角数字，例如 98"

@@ -2,6 +2,7 @@
 
 #include <QFont>
 
+#include "front_core/messages.h"
 #include "grid/GridColumn.h"
 
 namespace {
@@ -110,7 +111,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     if ((role == Qt::FontRole || role == Qt::AccessibleDescriptionRole) &&
         columns_[index.column()]->editor() == GridColumn::Label && !labelsCurrent(index.row())) {
         if (role == Qt::AccessibleDescriptionRole)
-            return QStringLiteral("未更新");
+            return QString::fromUtf16(frontcore::kStaleDescription.data(), qsizetype(frontcore::kStaleDescription.size()));
         QFont struck;
         struck.setStrikeOut(true);
         return struck;

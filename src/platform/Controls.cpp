@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "front_core/calculation.h"
+#include "front_core/messages.h"
 
 using namespace Qt::StringLiterals;
 
@@ -158,7 +159,9 @@ void MarkStale(QWidget *result, bool stale)
     QFont font = result->font();
     font.setStrikeOut(stale);
     result->setFont(font);
-    result->setAccessibleDescription(stale ? u"未更新"_s : QString());
+    result->setAccessibleDescription(
+        stale ? QString::fromUtf16(frontcore::kStaleDescription.data(), qsizetype(frontcore::kStaleDescription.size()))
+              : QString());
 }
 
 bool IsStale(const QWidget *result) { return result->font().strikeOut(); }

@@ -48,14 +48,23 @@ const total = async (page: Page) => {
 const builds = (page: Page) => page.evaluate(() => caches.keys());
 // Asks the server for the worker again; the state the new one reaches, if
 // there is one: "installed" (waiting) or "redundant" (its install failed).
+// A check the browser started on its own (after a navigation) may still be
+// fetching the worker from before the deployment, and an update() asked
+// meanwhile joins it: the check is asked again while it finds nothing.
 const checkForUpdate = (page: Page) =>
   page.evaluate(async () => {
     const registration = (await navigator.serviceWorker.getRegistration())!;
-    await registration.update();
-    const worker = registration.installing ?? registration.waiting;
-    if (!worker) return 'none';
-    while (worker.state === 'installing') await new Promise((done) => worker.addEventListener('statechange', done, { once: true }));
-    return worker.state;
+    for (let attempt = 0; attempt < 5; attempt++) {
+      await registration.update();
+      const worker = registration.installing ?? registration.waiting;
+      if (worker) {
+        while (worker.state === 'installing')
+          await new Promise((done) => worker.addEventListener('statechange', done, { once: true }));
+        return worker.state;
+      }
+      await new Promise((done) => setTimeout(done, 200));
+    }
+    return 'none';
   });
 
 test('installable: the manifest, its icons, no installability error, and the caption kept', async () => {
